@@ -1,0 +1,95 @@
+#include "platform/Application.h"
+
+#include "platform/Exceptions.h"
+#include "platform/InterfaceFont.h"
+
+#include <QGuiApplication>
+#include <QIcon>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QWidget>
+
+TApplication* Application = nullptr;
+
+namespace {
+
+QString MessageOf(std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const Exception& e) {
+        return e.Message();
+    } catch (const std::exception& e) {
+        return QString::fromLocal8Bit(e.what());
+    } catch (...) {
+        return QStringLiteral("Unknown error");
+    }
+}
+
+void CentreOnScreen(QWidget& box) {
+    box.adjustSize();
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect frame = box.frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        box.move(frame.topLeft());
+    }
+}
+
+}  // namespace
+
+TApplication::TApplication(int& argc, char** argv)
+    : QApplication(argc, argv), title_(TitleFromExecutable(QApplication::applicationFilePath())) {
+    Application = this;
+    InstallInterfaceFont();
+    setWindowIcon(QIcon(QStringLiteral(":/ICON/MAINICON")));
+}
+
+TApplication::~TApplication() { Application = nullptr; }
+
+QString TApplication::TitleFromExecutable(const QString& path) {
+    qsizetype separator = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
+    QString name = path.mid(separator + 1);
+    name = name.left(name.indexOf(u'.') < 0 ? name.size() : name.indexOf(u'.'));
+    return name.left(1) + name.mid(1).toLower();
+}
+
+QString TApplication::ErrorBoxText(const QString& message) {
+    if (!message.isEmpty() && message.back() > u'.') return message + u'.';
+    return message;
+}
+
+void TApplication::Notice(const QString& text) {
+    QMessageBox box(QMessageBox::NoIcon, title_, text, QMessageBox::NoButton, activeWindow());
+    box.setTextFormat(Qt::PlainText);
+    QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    box.setDefaultButton(ok);
+    box.setEscapeButton(ok);
+    box.setWindowModality(Qt::ApplicationModal);
+    CentreOnScreen(box);
+    box.exec();
+}
+
+void TApplication::HandleCurrentException() noexcept {
+    try {
+        if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
+        ShowException(MessageOf(std::current_exception()));
+    } catch (...) {
+        // Showing the box itself failed; there is nobody left to tell.
+    }
+}
+
+void TApplication::ShowException(const QString& message) {
+    QMessageBox box(QMessageBox::Critical, title_, ErrorBoxText(message), QMessageBox::Ok, activeWindow());
+    box.setTextFormat(Qt::PlainText);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.exec();
+}
+
+bool TApplication::notify(QObject* receiver, QEvent* event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (...) {
+        HandleCurrentException();
+        return true;
+    }
+}

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that the given purpose needs and that are not there yet.
+# Usage: scripts/deps.sh build|test|fuzz|bench|screenshot ...
+set -euo pipefail
+
+declare -A needs=(
+  [build]="cmake make g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libjpeg62-turbo-dev libgif-dev libwmf-dev"
+  [test]="libgtest-dev"
+  [fuzz]="clang libclang-rt-14-dev"
+  [bench]="libbenchmark-dev hyperfine"
+  [screenshot]="xvfb xauth x11-apps imagemagick"
+)
+
+wanted=()
+for purpose in "$@"; do
+  [[ -v "needs[$purpose]" ]] || { echo "deps.sh: unknown purpose '$purpose'" >&2; exit 2; }
+  wanted+=(${needs[$purpose]})
+done
+
+missing=()
+for package in "${wanted[@]}"; do
+  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "Installing: ${missing[*]}"
+sudo=()
+[ "$(id -u)" -eq 0 ] || sudo=(sudo)
+"${sudo[@]}" apt-get update -qq
+DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
