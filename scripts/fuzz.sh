@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets with clang, ASan and UBSan, and runs each for a while.
+# Usage: scripts/fuzz.sh [seconds per target, default 600] [target names, default all]
+# Findings are written to build/fuzz/findings/<name>/; the growing corpus to build/fuzz/corpus/<name>/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/deps.sh build fuzz
+seconds=${1:-600}
+shift || true
+CC=clang CXX=clang++ cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DTARVIK_TESTS=OFF -DTARVIK_FUZZ=ON >/dev/null
+cmake --build build/fuzz -j "$(nproc)"
+
+targets=("$@")
+if [ ${#targets[@]} -eq 0 ]; then
+  for binary in build/fuzz/tests/fuzz/fuzz_*; do targets+=("$(basename "$binary" | sed 's/^fuzz_//')"); done
+fi
+export QT_QPA_PLATFORM=offscreen
+for name in "${targets[@]}"; do
+  corpus=build/fuzz/corpus/$name findings=build/fuzz/findings/$name
+  mkdir -p "$corpus" "$findings"
+  seeds=()
+  [ -d "tests/fuzz/seeds/$name" ] && seeds+=("tests/fuzz/seeds/$name")
+  echo "== fuzz_$name for ${seconds}s"
+  "build/fuzz/tests/fuzz/fuzz_$name" -max_total_time="$seconds" -artifact_prefix="$findings/" \
+    -rss_limit_mb=2048 -timeout=10 -print_final_stats=1 "$corpus" "${seeds[@]}" 2>&1 | tail -n 15
+done
