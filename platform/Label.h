@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QColor>
+#include <QLabel>
+#include <QPointer>
+#include <QString>
+
+// A label whose caption is kept exactly as written, so that it can be read back and extended.
+// A carriage return in the caption (alone or before a line feed) is shown as a line break, and
+// the caption is always plain text, never markup. Set the caption through Caption/SetCaption
+// (or the Caption property in a layout), not through QLabel::setText, which bypasses it.
+class TLabel : public QLabel {
+    Q_OBJECT
+    Q_PROPERTY(QString Caption READ Caption WRITE setCaption)
+    Q_PROPERTY(bool AutoSize READ AutoSize WRITE setAutoSize)
+    Q_PROPERTY(QColor Color READ Color WRITE setColor)
+    Q_PROPERTY(TAlign Align READ Align WRITE setAlign)
+
+public:
+    // alTop and alBottom keep the label against that edge of its parent, across its full width,
+    // at its own height, as the parent is resized.
+    enum TAlign { alNone, alTop, alBottom };
+    Q_ENUM(TAlign)
+
+    explicit TLabel(QWidget* parent = nullptr);
+
+    const QString& Caption() const { return caption_; }
+    void setCaption(const QString& caption);
+    void SetCaption(const QString& caption) { setCaption(caption); }
+
+    // Sized to its text: the label takes the size of its text whenever the text or font changes;
+    // with word wrap only the height follows, the width stays.
+    bool AutoSize() const { return autoSize_; }
+    void setAutoSize(bool autoSize);
+
+    // An invalid colour (the default) lets the parent show through; any other fills the label.
+    QColor Color() const { return color_; }
+    void setColor(const QColor& color);
+
+    TAlign Align() const { return align_; }
+    void setAlign(TAlign align);
+
+    // The caption as it is drawn: every CR LF pair and every lone CR becomes a line feed.
+    static QString DisplayText(const QString& caption);
+
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void FitToText();
+    void FollowParent();
+    void WatchParent();
+
+    QString caption_;
+    QColor color_;
+    bool autoSize_ = false;
+    TAlign align_ = alNone;
+    QPointer<QWidget> watchedParent_;
+};
