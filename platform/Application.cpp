@@ -44,7 +44,25 @@ TApplication::TApplication(int& argc, char** argv)
     setWindowIcon(QIcon(QStringLiteral(":/ICON/MAINICON")));
 }
 
-TApplication::~TApplication() { Application = nullptr; }
+TApplication::~TApplication() {
+    // Windows go before the application object, the last created first.
+    while (!forms_.empty()) forms_.pop_back();
+    Application = nullptr;
+}
+
+void TApplication::Adopt(QWidget* form) {
+    form->setAttribute(Qt::WA_QuitOnClose, forms_.empty());
+    forms_.emplace_back(form);
+}
+
+int TApplication::Run() {
+    if (!forms_.empty()) forms_.front()->show();
+    return exec();
+}
+
+void HandleExceptionInFlight() noexcept {
+    if (Application) Application->HandleCurrentException();
+}
 
 QString TApplication::TitleFromExecutable(const QString& path) {
     qsizetype separator = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));

@@ -1,8 +1,14 @@
 #pragma once
 
+#include "platform/HandlerGuard.h"
+
 #include <QApplication>
 #include <QString>
+#include <QWidget>
 #include <exception>
+#include <memory>
+#include <new>
+#include <vector>
 
 // The application object: the title that captions the program's boxes, the icon of every window,
 // the notice box and the error box that shows whatever escapes a handler.
@@ -14,6 +20,16 @@ public:
     ~TApplication() override;
 
     const QString& Title() const { return title_; }
+
+    // Creates a window that the application object owns until the end of the run. The reference is
+    // set before the window's constructor runs, so the window can already reach itself through it.
+    // The window's creation handler, FormCreate, runs afterwards; what it throws goes to the error
+    // box and the window stays. The first window created becomes the main window.
+    template <class Form>
+    void CreateForm(Form*& reference);
+
+    // Shows the main window and dispatches events until it has closed.
+    int Run();
 
     // Modal box with the text unchanged, no icon and one "OK" that answers Enter and Esc.
     void Notice(const QString& text);
@@ -33,8 +49,26 @@ public:
     static QString ErrorBoxText(const QString& message);
 
 private:
+    void Adopt(QWidget* form);
+
     QString title_;
+    std::vector<std::unique_ptr<QWidget>> forms_;
 };
 
 // The one application object of the process, set while it exists.
 extern TApplication* Application;
+
+template <class Form>
+void TApplication::CreateForm(Form*& reference) {
+    void* memory = ::operator new(sizeof(Form));
+    reference = static_cast<Form*>(memory);
+    try {
+        new (memory) Form();
+    } catch (...) {
+        reference = nullptr;
+        ::operator delete(memory);
+        throw;
+    }
+    Adopt(reference);
+    if constexpr (requires { reference->FormCreate(); }) RunGuarded([&] { reference->FormCreate(); });
+}

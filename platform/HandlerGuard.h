@@ -1,8 +1,9 @@
 #pragma once
 
-#include "platform/Application.h"
-
 #include <utility>
+
+// Hands the exception being handled to the application object's error box (no-op without one).
+void HandleExceptionInFlight() noexcept;
 
 // Runs an event handler so that nothing it throws reaches Qt: the error goes to the application's
 // error box and the program carries on with the next event. Every slot bound to a control runs
@@ -12,6 +13,6 @@ void RunGuarded(Handler&& handler) noexcept {
     try {
         std::forward<Handler>(handler)();
     } catch (...) {
-        if (Application) Application->HandleCurrentException();
+        HandleExceptionInFlight();
     }
 }
