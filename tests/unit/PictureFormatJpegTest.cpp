@@ -1,0 +1,178 @@
+#include "PictureFormatSupport.h"
+#include "platform/JPEGImage.h"
+
+#include <QBuffer>
+#include <QImageWriter>
+#include <QPainter>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include <jerror.h>
+#include <jpeglib.h>
+
+namespace {
+
+QByteArray QtEncoded(const QImage& image, bool progressive = false) {
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "JPG");
+    writer.setQuality(95);
+    writer.setProgressiveScanWrite(progressive);
+    writer.write(image);
+    return buffer.data();
+}
+
+// Four-channel (ink) pictures cannot come from Qt's writer, so libjpeg's compressor makes them.
+// The ink is stored inverted, as Adobe's programs write it: 255 is no ink.
+QByteArray InkEncoded(int width, int height, J_COLOR_SPACE stored) {
+    jpeg_compress_struct info;
+    jpeg_error_mgr errors;
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char* output = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &output, &size);
+    info.image_width = JDIMENSION(width);
+    info.image_height = JDIMENSION(height);
+    info.input_components = 4;
+    info.in_color_space = JCS_CMYK;
+    jpeg_set_defaults(&info);
+    jpeg_set_colorspace(&info, stored);
+    jpeg_set_quality(&info, 95, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    std::vector<JSAMPLE> row(size_t(width) * 4);
+    while (info.next_scanline < info.image_height) {
+        for (int x = 0; x < width; ++x) {
+            const int y = int(info.next_scanline);
+            const JSAMPLE ink[4] = {JSAMPLE(255 - x * 16), JSAMPLE(255 - y * 16), JSAMPLE(200), JSAMPLE(255 - x * y)};
+            std::copy(ink, ink + 4, row.begin() + x * 4);
+        }
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_write_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    QByteArray bytes(reinterpret_cast<const char*>(output), qsizetype(size));
+    std::free(output);
+    return bytes;
+}
+
+// Rewrites the size in the first start-of-frame header (baseline or progressive).
+QByteArray WithClaimedSize(QByteArray bytes, int width, int height) {
+    for (qsizetype i = 2; i + 8 < bytes.size(); ++i) {
+        if (uchar(bytes[i]) == 0xFF && (uchar(bytes[i + 1]) == 0xC0 || uchar(bytes[i + 1]) == 0xC2)) {
+            bytes[i + 5] = char(height >> 8);
+            bytes[i + 6] = char(height);
+            bytes[i + 7] = char(width >> 8);
+            bytes[i + 8] = char(width);
+            return bytes;
+        }
+    }
+    ADD_FAILURE() << "no frame header";
+    return bytes;
+}
+
+QString JpegError(int code) { return QStringLiteral("JPEG error #%1").arg(code); }
+
+TEST(JPEGImage, DecodesLikeQtsReader) {
+    const QImage original = Gradient(24, 16);
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        {"colour", QtEncoded(original)},
+        {"progressive", QtEncoded(original, true)},
+        {"grey", QtEncoded(original.convertToFormat(QImage::Format_Grayscale8))},
+        {"adobe cmyk", InkEncoded(16, 12, JCS_CMYK)},
+        {"adobe ycck", InkEncoded(16, 12, JCS_YCCK)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QImage reference = QtDecoded(c.bytes, "JPG");
+        ASSERT_FALSE(reference.isNull());
+        const TJPEGImage picture = Loaded<TJPEGImage>(c.bytes);
+        EXPECT_EQ(picture.Width(), reference.width());
+        EXPECT_EQ(picture.Height(), reference.height());
+        EXPECT_LE(LargestChannelDifference(picture.ToImage(), reference), 2);
+    }
+}
+
+TEST(JPEGImage, KeepsColoursOfTheOriginal) {
+    const QImage original = Gradient(24, 16);
+    const QImage decoded = Loaded<TJPEGImage>(QtEncoded(original)).ToImage();
+    EXPECT_LE(LargestChannelDifference(decoded, original), 24);
+}
+
+TEST(JPEGImage, ReportsLibjpegsMessageCode) {
+    const QByteArray good = QtEncoded(Gradient(8, 8));
+    const QByteArray progressive = QtEncoded(Gradient(8, 8), true);
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        int code;
+    } cases[] = {
+        {"empty", QByteArray(), JERR_INPUT_EMPTY},
+        {"not a jpeg", QByteArray("GIF89a", 6), JERR_NO_SOI},
+        {"unsupported frame marker", QByteArray::fromHex("ffd8ffc8000b08000800080100"), JERR_SOF_UNSUPPORTED},
+        {"ends before the picture", good.left(30), JERR_NO_IMAGE},
+        {"zero width", WithClaimedSize(good, 0, 8), JERR_EMPTY_IMAGE},
+        {"claims four giga-pixels", WithClaimedSize(good, 65000, 65000), JERR_IMAGE_TOO_BIG},
+        {"just above the pixel limit", WithClaimedSize(good, 16385, 16384), JERR_IMAGE_TOO_BIG},
+        {"progressive beyond libjpeg's memory", WithClaimedSize(progressive, 16384, 16384), JERR_NO_BACKING_STORE},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(InvalidGraphicMessage([&] { Loaded<TJPEGImage>(c.bytes); }), JpegError(c.code));
+    }
+}
+
+TEST(JPEGImage, TruncatedScanFillsTheRestAsLibjpegDoes) {
+    const QByteArray whole = QtEncoded(Gradient(16, 64));
+    const qsizetype scanStart = whole.indexOf("\xFF\xDA");
+    ASSERT_GT(scanStart, 0);
+    const QByteArray truncated = whole.left(scanStart + (whole.size() - scanStart) / 2);
+    const QImage decoded = Loaded<TJPEGImage>(truncated).ToImage();
+    EXPECT_EQ(decoded.size(), QSize(16, 64));
+    EXPECT_LE(LargestChannelDifference(decoded, QtDecoded(truncated, "JPG")), 2);
+}
+
+TEST(JPEGImage, FailedLoadKeepsThePreviousPicture) {
+    const QByteArray bytes = QtEncoded(Gradient(10, 6));
+    TJPEGImage picture = Loaded<TJPEGImage>(bytes);
+    EXPECT_THROW(LoadInto(picture, QByteArray("\xFF\xD8\xFF\xC8", 4)), EInvalidGraphic);
+    EXPECT_EQ(picture.Width(), 10);
+    QBuffer saved;
+    saved.open(QIODevice::WriteOnly);
+    picture.SaveToStream(saved);
+    EXPECT_EQ(saved.data(), bytes);
+}
+
+TEST(JPEGImage, EmptyUntilLoadedAndConvertibleToBitmap) {
+    TJPEGImage picture;
+    EXPECT_TRUE(picture.Empty());
+    EXPECT_EQ(picture.ClassName(), QStringLiteral("TJPEGImage"));
+    EXPECT_TRUE(picture.CanConvertToBitmap());
+    LoadInto(picture, QtEncoded(Gradient(3, 2)));
+    EXPECT_FALSE(picture.Empty());
+    EXPECT_EQ(picture.ToImage().size(), QSize(3, 2));
+}
+
+TEST(JPEGImage, DrawStretchesOverTheTarget) {
+    QImage white(2, 2, QImage::Format_RGB32);
+    white.fill(Qt::white);
+    const TJPEGImage picture = Loaded<TJPEGImage>(QtEncoded(white));
+    QImage canvas(6, 4, QImage::Format_RGB32);
+    canvas.fill(Qt::black);
+    QPainter painter(&canvas);
+    picture.Draw(painter, QRect(1, 1, 4, 2));
+    painter.end();
+    EXPECT_EQ(canvas.pixel(0, 0), qRgb(0, 0, 0));
+    EXPECT_GE(qRed(canvas.pixel(1, 1)), 250);
+    EXPECT_GE(qRed(canvas.pixel(4, 2)), 250);
+    EXPECT_EQ(canvas.pixel(5, 3), qRgb(0, 0, 0));
+}
+
+}  // namespace
