@@ -1,0 +1,85 @@
+#include "platform/Picture.h"
+
+#include "platform/Bitmap.h"
+#include "platform/Exceptions.h"
+#include "platform/JPEGImage.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <array>
+
+namespace {
+
+template <class Graphic>
+std::unique_ptr<TGraphic> Make() {
+    return std::make_unique<Graphic>();
+}
+
+struct PictureFormat {
+    const char* extension;
+    std::unique_ptr<TGraphic> (*create)();
+};
+
+// The formats a picture file may have, by extension.
+const std::array kFormats{
+    PictureFormat{"bmp", &Make<TBitmap>},
+    PictureFormat{"jpg", &Make<TJPEGImage>},
+    PictureFormat{"jpeg", &Make<TJPEGImage>},
+};
+
+QString ExtensionOf(const QString& fileName) {
+    const QString name = QFileInfo(fileName).fileName();
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? QString() : name.mid(dot + 1);
+}
+
+}  // namespace
+
+TPicture::TPicture() = default;
+TPicture::~TPicture() = default;
+
+std::unique_ptr<TGraphic> TPicture::CreateForExtension(const QString& extension) {
+    for (const PictureFormat& format : kFormats)
+        if (extension.compare(QLatin1String(format.extension), Qt::CaseInsensitive) == 0) return format.create();
+    return nullptr;
+}
+
+void TPicture::LoadFromFile(const QString& fileName) {
+    const QString extension = ExtensionOf(fileName);
+    std::unique_ptr<TGraphic> graphic = CreateForExtension(extension);
+    if (!graphic) throw EInvalidGraphic(QStringLiteral("Unknown picture file extension (.%1)").arg(extension));
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) throw EFOpenError(fileName);
+    graphic->LoadFromStream(file);
+    SetGraphic(std::move(graphic));
+}
+
+void TPicture::SaveToFile(const QString& fileName) const {
+    if (!graphic_) return;
+    QFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) throw EFCreateError(fileName);
+    graphic_->SaveToStream(file);
+}
+
+TBitmap* TPicture::Bitmap() {
+    if (auto* bitmap = dynamic_cast<TBitmap*>(graphic_.get())) return bitmap;
+    SetGraphic(std::make_unique<TBitmap>());
+    return static_cast<TBitmap*>(graphic_.get());
+}
+
+void TPicture::SetGraphic(std::unique_ptr<TGraphic> graphic) {
+    graphic_ = std::move(graphic);
+    if (auto* bitmap = dynamic_cast<TBitmap*>(graphic_.get())) bitmap->SetOnChange([this] { Changed(); });
+    Changed();
+}
+
+void TPicture::Assign(const TBitmap* bitmap) {
+    if (!bitmap) return SetGraphic(nullptr);
+    auto copy = std::make_unique<TBitmap>();
+    copy->Assign(*bitmap);
+    SetGraphic(std::move(copy));
+}
+
+void TPicture::Changed() const {
+    if (onChange_) onChange_();
+}
