@@ -165,7 +165,9 @@ void TSpinEdit::PullIntoRange() {
 
 bool TSpinEdit::eventFilter(QObject* watched, QEvent* event) {
     if (watched == edit_) {
-        if (event->type() == QEvent::KeyPress) return FilterKey(static_cast<const QKeyEvent&>(*event));
+        // Filters see events before Qt drops the input of a disabled control.
+        if (event->type() == QEvent::KeyPress && edit_->isEnabled())
+            return FilterKey(static_cast<const QKeyEvent&>(*event));
         if (event->type() == QEvent::FocusOut) {
             // Only a move to another control of the window counts: switching to another window
             // or opening a menu leaves the caret where it is.

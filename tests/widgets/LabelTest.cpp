@@ -1,0 +1,145 @@
+#include "platform/Label.h"
+
+#include <QAccessible>
+#include <QFontMetrics>
+#include <QImage>
+#include <QTest>
+
+class LabelTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void captionRoundTrip_data();
+    void captionRoundTrip();
+    void captionGrowsByAppending();
+    void carriageReturnBreaksTheLine();
+    void markupShownAsText();
+    void autoSize();
+    void autoSizeWithWordWrapKeepsWidth();
+    void colourFillsBackground();
+    void followsParentEdge_data();
+    void followsParentEdge();
+};
+
+void LabelTest::captionRoundTrip_data() {
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("empty") << "" << "";
+    QTest::newRow("balance") << "$1000" << "$1000";
+    QTest::newRow("lone CR") << "\r" << "\n";
+    QTest::newRow("CR between lines") << "a\rb" << "a\nb";
+    QTest::newRow("CR LF is one break") << "a\r\nb" << "a\nb";
+    QTest::newRow("LF alone") << "a\nb" << "a\nb";
+    QTest::newRow("two CRs") << "a\r\rb" << "a\n\nb";
+    QTest::newRow("result and prompt")
+        << QStringLiteral("Выпало число 9, Ваш выигрыш составил $100\rЗагадайте число от 2 до 12, и сделайте ставку.")
+        << QStringLiteral("Выпало число 9, Ваш выигрыш составил $100\nЗагадайте число от 2 до 12, и сделайте ставку.");
+    QTest::newRow("markup") << "<b>x</b>&amp;" << "<b>x</b>&amp;";
+}
+
+void LabelTest::captionRoundTrip() {
+    QFETCH(QString, caption);
+    QFETCH(QString, shown);
+    TLabel label;
+    label.SetCaption(caption);
+    QCOMPARE(label.Caption(), caption);
+    QCOMPARE(label.text(), shown);
+    QCOMPARE(label.property("Caption").toString(), caption);
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&label);
+    QVERIFY(accessible);
+    QCOMPARE(accessible->text(QAccessible::Name), shown);
+}
+
+// The game writes the result line, then appends a CR and the next line to what it reads back.
+void LabelTest::captionGrowsByAppending() {
+    TLabel label;
+    label.SetCaption(QStringLiteral("Выпало число 2, Ваш выигрыш составил $0"));
+    label.SetCaption(label.Caption() + QChar(13) + QStringLiteral("Вы проигрались в пух и прах, игра закончена."));
+    label.SetCaption(label.Caption() + QChar(13));
+    QCOMPARE(label.Caption(), QStringLiteral("Выпало число 2, Ваш выигрыш составил $0\r"
+                                             "Вы проигрались в пух и прах, игра закончена.\r"));
+}
+
+void LabelTest::carriageReturnBreaksTheLine() {
+    TLabel oneLine;
+    oneLine.SetCaption(QStringLiteral("ab"));
+    TLabel twoLines;
+    twoLines.SetCaption(QStringLiteral("a\rb"));
+    const int lineHeight = oneLine.fontMetrics().lineSpacing();
+    QVERIFY(twoLines.sizeHint().height() >= oneLine.sizeHint().height() + lineHeight - 1);
+    QVERIFY(twoLines.sizeHint().width() < oneLine.sizeHint().width());
+}
+
+// Markup would shrink to the width of a bold "x"; as plain text every character is drawn.
+void LabelTest::markupShownAsText() {
+    TLabel label;
+    label.SetCaption(QStringLiteral("<b>x</b>"));
+    QVERIFY(label.sizeHint().width() >= label.fontMetrics().horizontalAdvance(QStringLiteral("<b>x</b>")));
+}
+
+void LabelTest::autoSize() {
+    TLabel fixed;
+    fixed.setGeometry(192, 32, 54, 20);
+    fixed.SetCaption(QStringLiteral("Число и ещё много других слов"));
+    QCOMPARE(fixed.geometry(), QRect(192, 32, 54, 20));
+
+    TLabel sized;
+    sized.setGeometry(192, 32, 10, 10);
+    sized.setAutoSize(true);
+    sized.SetCaption(QStringLiteral("Ставка $"));
+    QCOMPARE(sized.pos(), QPoint(192, 32));
+    QCOMPARE(sized.size(), sized.sizeHint());
+    const QSize small = sized.size();
+    QFont bigger = sized.font();
+    bigger.setPixelSize(32);
+    sized.setFont(bigger);
+    QVERIFY(sized.width() > small.width() && sized.height() > small.height());
+}
+
+void LabelTest::autoSizeWithWordWrapKeepsWidth() {
+    TLabel label;
+    label.setWordWrap(true);
+    label.setGeometry(0, 0, 80, 10);
+    label.setAutoSize(true);
+    label.SetCaption(QStringLiteral("Загадайте число от 2 до 12, и сделайте ставку."));
+    QCOMPARE(label.width(), 80);
+    QVERIFY(label.height() >= 3 * label.fontMetrics().lineSpacing());
+}
+
+void LabelTest::colourFillsBackground() {
+    TLabel label;
+    label.resize(20, 10);
+    QVERIFY(!label.autoFillBackground());
+    label.setColor(QColor(0, 0, 255));
+    QVERIFY(label.autoFillBackground());
+    QCOMPARE(label.grab().toImage().pixelColor(5, 5), QColor(0, 0, 255));
+}
+
+void LabelTest::followsParentEdge_data() {
+    QTest::addColumn<TLabel::TAlign>("align");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<QRect>("atStart");
+    QTest::addColumn<QRect>("afterResize");
+    QTest::newRow("top") << TLabel::alTop << 24 << QRect(0, 0, 375, 24) << QRect(0, 0, 500, 24);
+    QTest::newRow("bottom") << TLabel::alBottom << 54 << QRect(0, 168, 375, 54) << QRect(0, 246, 500, 54);
+    QTest::newRow("none") << TLabel::alNone << 20 << QRect(192, 32, 54, 20) << QRect(192, 32, 54, 20);
+}
+
+void LabelTest::followsParentEdge() {
+    QFETCH(TLabel::TAlign, align);
+    QFETCH(int, height);
+    QFETCH(QRect, atStart);
+    QFETCH(QRect, afterResize);
+    QWidget client;
+    client.resize(375, 222);
+    client.show();
+    auto* label = new TLabel(&client);
+    label->setGeometry(192, 32, 54, height);
+    label->setAlign(align);
+    QCOMPARE(label->geometry(), atStart);
+    client.resize(500, 300);
+    QCOMPARE(label->geometry(), afterResize);
+}
+
+QTEST_MAIN(LabelTest)
+#include "LabelTest.moc"
