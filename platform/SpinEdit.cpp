@@ -74,10 +74,9 @@ QToolButton* TSpinEdit::MakeButton(Qt::ArrowType arrow, const QString& name, int
     button->setObjectName(arrow == Qt::UpArrow ? QStringLiteral("UpButton") : QStringLiteral("DownButton"));
     button->setArrowType(arrow);
     button->setAccessibleName(name);
-    // A click on a button puts the caret in this field, so leaving another field pulls that one
-    // into range; Tab never stops on the buttons.
-    button->setFocusPolicy(Qt::ClickFocus);
-    button->setFocusProxy(edit_);
+    // Tab never stops on a button; a click on one still puts the caret in this field (the field
+    // takes click focus for it), so leaving another field pulls that one into range.
+    button->setFocusPolicy(Qt::NoFocus);
     connect(button, &QToolButton::pressed, this, [this, delta] { StartRepeat(delta); });
     connect(button, &QToolButton::released, this, &TSpinEdit::StopRepeat);
     return button;

@@ -53,6 +53,9 @@ private slots:
     void repeatStopsWhenDisabled();
     void focusOutPullsIntoRange_data();
     void focusOutPullsIntoRange();
+    void clickElsewherePullsBeforeHandler_data();
+    void clickElsewherePullsBeforeHandler();
+    void tabSkipsButtons();
     void boundsDoNotRewriteText();
     void disabledTakesNoInput();
     void accessibleNames();
@@ -304,6 +307,42 @@ void SpinEditTest::focusOutPullsIntoRange() {
     table.other->setFocus(reason);
     QVERIFY(table.other->hasFocus());
     QCOMPARE(table.edit->text(), left);
+}
+
+void SpinEditTest::clickElsewherePullsBeforeHandler_data() {
+    QTest::addColumn<bool>("onSecondField");
+    QTest::newRow("roll button") << false;
+    QTest::newRow("button of the other field") << true;
+}
+
+// The game's handler reads the field when the button is clicked: by then the press has moved the
+// focus and the typed value is back in range.
+void SpinEditTest::clickElsewherePullsBeforeHandler() {
+    QFETCH(bool, onSecondField);
+    Table table(2, 12, QStringLiteral("1"));
+    auto* second = new TSpinEdit(&table.window);
+    second->setGeometry(272, 32, 73, 22);
+    second->show();
+    QVERIFY(QTest::qWaitForWindowActive(&table.window));
+    QTest::keyClicks(table.edit, QStringLiteral("50"));
+    QCOMPARE(table.spin->Value(), 150);
+
+    int readByHandler = 0;
+    QAbstractButton* target = table.other;
+    if (onSecondField) target = second->findChild<QToolButton*>(QStringLiteral("UpButton"));
+    connect(target, &QAbstractButton::pressed, this, [&] { readByHandler = table.spin->Value(); });
+    QTest::mouseClick(target, Qt::LeftButton);
+    QCOMPARE(readByHandler, 12);
+    QCOMPARE(table.edit->text(), QStringLiteral("12"));
+    QCOMPARE(second->findChild<QLineEdit*>()->hasFocus(), onSecondField);
+}
+
+void SpinEditTest::tabSkipsButtons() {
+    Table table(2, 12, QStringLiteral("50"));
+    QVERIFY(QTest::qWaitForWindowActive(&table.window));
+    QTest::keyClick(table.edit, Qt::Key_Tab);
+    QVERIFY(table.other->hasFocus());
+    QCOMPARE(table.edit->text(), QStringLiteral("12"));
 }
 
 // The game lowers the bet's bound to the balance: the bet already typed stays until the focus
