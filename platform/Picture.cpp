@@ -4,6 +4,8 @@
 #include "platform/Exceptions.h"
 #include "platform/JPEGImage.h"
 
+#include <QBuffer>
+#include <QByteArrayView>
 #include <QFile>
 #include <QFileInfo>
 #include <array>
@@ -27,6 +29,18 @@ const std::array kFormats{
     PictureFormat{"jpeg", &Make<TJPEGImage>},
 };
 
+struct PictureSignature {
+    qsizetype offset;
+    QByteArrayView bytes;
+    std::unique_ptr<TGraphic> (*create)();
+};
+
+// The first bytes that tell a picture's format when no file name does.
+const std::array kSignatures{
+    PictureSignature{0, "BM", &Make<TBitmap>},
+    PictureSignature{0, "\xFF\xD8\xFF", &Make<TJPEGImage>},
+};
+
 QString ExtensionOf(const QString& fileName) {
     const QString name = QFileInfo(fileName).fileName();
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
@@ -42,6 +56,26 @@ std::unique_ptr<TGraphic> TPicture::CreateForExtension(const QString& extension)
     for (const PictureFormat& format : kFormats)
         if (extension.compare(QLatin1String(format.extension), Qt::CaseInsensitive) == 0) return format.create();
     return nullptr;
+}
+
+std::unique_ptr<TGraphic> TPicture::CreateForSignature(const QByteArray& bytes) {
+    for (const PictureSignature& signature : kSignatures)
+        if (bytes.size() >= signature.offset + signature.bytes.size() &&
+            QByteArrayView(bytes).sliced(signature.offset, signature.bytes.size()) == signature.bytes)
+            return signature.create();
+    return nullptr;
+}
+
+void TPicture::LoadFromResource(const QString& path) {
+    QFile resource(path);
+    if (!QFileInfo(resource).isFile() || !resource.open(QIODevice::ReadOnly)) throw EResNotFound(path);
+    QByteArray bytes = resource.readAll();
+    std::unique_ptr<TGraphic> graphic = CreateForSignature(bytes);
+    if (!graphic) throw EInvalidGraphic(QStringLiteral("Unknown picture format"));
+    QBuffer stream(&bytes);
+    stream.open(QIODevice::ReadOnly);
+    graphic->LoadFromStream(stream);
+    SetGraphic(std::move(graphic));
 }
 
 void TPicture::LoadFromFile(const QString& fileName) {

@@ -22,6 +22,10 @@ public:
     // (.%s)" before the file is touched; a file that cannot be opened raises EFOpenError. On any error
     // the previous picture stays.
     void LoadFromFile(const QString& fileName);
+    // Loads a picture kept among the program's resources (a path such as ":/ABOUT/LOGO"), its format
+    // recognised from its first bytes as a stored window layout keeps it. A missing resource raises
+    // EResNotFound, bytes of no known format EInvalidGraphic "Unknown picture format".
+    void LoadFromResource(const QString& path);
     // Writes the picture in its own format; without a picture nothing is written.
     void SaveToFile(const QString& fileName) const;
 
@@ -40,6 +44,8 @@ public:
 
     // The format registered for an extension (without the dot, any case); nullptr for none.
     static std::unique_ptr<TGraphic> CreateForExtension(const QString& extension);
+    // The format whose signature the bytes begin with; nullptr for none.
+    static std::unique_ptr<TGraphic> CreateForSignature(const QByteArray& bytes);
 
 private:
     void Changed() const;
