@@ -2,6 +2,7 @@
 
 #include "platform/Bitmap.h"
 #include "platform/Exceptions.h"
+#include "platform/Icon.h"
 #include "platform/JPEGImage.h"
 
 #include <QBuffer>
@@ -25,6 +26,7 @@ struct PictureFormat {
 // The formats a picture file may have, by extension.
 const std::array kFormats{
     PictureFormat{"bmp", &Make<TBitmap>},
+    PictureFormat{"ico", &Make<TIcon>},
     PictureFormat{"jpg", &Make<TJPEGImage>},
     PictureFormat{"jpeg", &Make<TJPEGImage>},
 };
@@ -38,6 +40,7 @@ struct PictureSignature {
 // The first bytes that tell a picture's format when no file name does.
 const std::array kSignatures{
     PictureSignature{0, "BM", &Make<TBitmap>},
+    PictureSignature{0, QByteArrayView("\0\0\1\0", 4), &Make<TIcon>},
     PictureSignature{0, "\xFF\xD8\xFF", &Make<TJPEGImage>},
 };
 
