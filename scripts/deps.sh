@@ -5,7 +5,7 @@ set -euo pipefail
 
 declare -A needs=(
   [build]="cmake make g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libjpeg62-turbo-dev libgif-dev libwmf-dev"
-  [test]="libgtest-dev"
+  [test]="libgtest-dev appstream"
   [fuzz]="clang libclang-rt-14-dev"
   [bench]="libbenchmark-dev hyperfine"
   [screenshot]="xvfb xauth x11-apps imagemagick"
