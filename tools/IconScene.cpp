@@ -24,6 +24,8 @@ const Rgba LitYellow{255, 255, 0, 1};
 const Rgba ShadedYellow{176, 160, 0, 1};
 
 constexpr double OutlineHalfWidth = 0.6;
+// Half the width of the lines between the faces of one die.
+constexpr double EdgeHalfWidth = 0.6;
 constexpr double PipRadius = 0.13;
 
 // A die lying on the table, turned about the vertical and tipped towards the viewer.
@@ -60,17 +62,17 @@ std::vector<Point> PipPlaces(int pips) {
     }
 }
 
-void PaintFace(CoverageCanvas& canvas, const Face& face, Rgba colour, int pips) {
-    canvas.Paint(Shapes::FaceInset(face, -OutlineHalfWidth), Ink);
-    canvas.Paint(Shapes::FaceInset(face, OutlineHalfWidth), colour);
-    for (const Point& place : PipPlaces(pips)) {
-        canvas.Paint(Shapes::PipOnFace(face, place, PipRadius), Ink);
-    }
-}
+struct VisibleFace {
+    Face shape;
+    Rgba colour;
+    int pips;
+};
 
-void PaintDie(CoverageCanvas& canvas, const Die& die) {
+// The three faces turned towards the viewer, lit from the upper left.
+std::vector<VisibleFace> VisibleFaces(const Die& die) {
     const std::array<Vector3, 3> axes = Axes(die);
     const Vector3 centre{die.centre.x, -die.centre.y, 0};
+    std::vector<VisibleFace> faces;
     for (int face = 0; face < 6; ++face) {
         const int axis = face / 2;
         const Vector3 normal = Scaled(axes[axis], face % 2 == 0 ? 1 : -1);
@@ -79,10 +81,24 @@ void PaintDie(CoverageCanvas& canvas, const Die& die) {
         }
         const Vector3 across = axes[(axis + 1) % 3], down = axes[(axis + 2) % 3];
         const Vector3 corner = Sum(Sum(centre, Scaled(normal, 0.5)), Scaled(Sum(across, down), -0.5));
-        const Point screenCorner = OnScreen(corner);
-        const Face projected{screenCorner, OnScreen(across), OnScreen(down)};
-        const bool facesUp = normal.y > std::abs(normal.x);
-        PaintFace(canvas, projected, facesUp ? LitYellow : (normal.x < 0 ? LitYellow : ShadedYellow), die.pips[face]);
+        const bool lit = normal.y > std::abs(normal.x) || normal.x < 0;
+        faces.push_back({{OnScreen(corner), OnScreen(across), OnScreen(down)}, lit ? LitYellow : ShadedYellow,
+                         die.pips[face]});
+    }
+    return faces;
+}
+
+// Outline first, for the whole die, so that no face's outline cuts into a neighbour's pips.
+void PaintDie(CoverageCanvas& canvas, const Die& die) {
+    const std::vector<VisibleFace> faces = VisibleFaces(die);
+    for (const VisibleFace& face : faces) {
+        canvas.Paint(Shapes::FaceInset(face.shape, -OutlineHalfWidth), Ink);
+    }
+    for (const VisibleFace& face : faces) {
+        canvas.Paint(Shapes::FaceInset(face.shape, EdgeHalfWidth), face.colour);
+        for (const Point& place : PipPlaces(face.pips)) {
+            canvas.Paint(Shapes::PipOnFace(face.shape, place, PipRadius), Ink);
+        }
     }
 }
 
