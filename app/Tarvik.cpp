@@ -1,10 +1,14 @@
+#include "app/About.h"
+#include "app/Help.h"
+#include "app/Unit1.h"
 #include "platform/Application.h"
-
-#include <QWidget>
+#include "resources/VersionInfo.h"
 
 int main(int argc, char** argv) {
     TApplication application(argc, argv);
-    QWidget placeholder;
-    placeholder.show();
-    return application.exec();
+    VersionInfo::ApplyToApplication();
+    application.CreateForm(Form1);
+    application.CreateForm(AboutBox);
+    application.CreateForm(Help2);
+    return application.Run();
 }

@@ -26,14 +26,22 @@ QString MessageOf(std::exception_ptr error) {
     }
 }
 
-void CentreOnScreen(QWidget& box) {
-    box.adjustSize();
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect frame = box.frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        box.move(frame.topLeft());
+// The notice box stands in the middle of the screen, whatever window it belongs to. It can only be
+// placed once it has laid itself out, which a message box does as it is shown.
+class NoticeBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        QMessageBox::showEvent(event);
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            QRect frame = frameGeometry();
+            frame.moveCenter(screen->availableGeometry().center());
+            move(frame.topLeft());
+        }
     }
-}
+};
 
 }  // namespace
 
@@ -77,13 +85,12 @@ QString TApplication::ErrorBoxText(const QString& message) {
 }
 
 void TApplication::Notice(const QString& text) {
-    QMessageBox box(QMessageBox::NoIcon, title_, text, QMessageBox::NoButton, activeWindow());
+    NoticeBox box(QMessageBox::NoIcon, title_, text, QMessageBox::NoButton, activeWindow());
     box.setTextFormat(Qt::PlainText);
     QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
     box.setDefaultButton(ok);
     box.setEscapeButton(ok);
     box.setWindowModality(Qt::ApplicationModal);
-    CentreOnScreen(box);
     box.exec();
 }
 

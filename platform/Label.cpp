@@ -1,6 +1,7 @@
 #include "platform/Label.h"
 
 #include <QEvent>
+#include <QMouseEvent>
 #include <QPalette>
 
 TLabel::TLabel(QWidget* parent) : QLabel(parent) {
@@ -19,6 +20,11 @@ void TLabel::setCaption(const QString& caption) {
     caption_ = caption;
     setText(DisplayText(caption));
     if (autoSize_) FitToText();
+}
+
+void TLabel::mouseReleaseEvent(QMouseEvent* event) {
+    QLabel::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) emit Click();
 }
 
 void TLabel::setAutoSize(bool autoSize) {

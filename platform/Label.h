@@ -43,8 +43,13 @@ public:
     // The caption as it is drawn: every CR LF pair and every lone CR becomes a line feed.
     static QString DisplayText(const QString& caption);
 
+signals:
+    // A left-button click released over the label.
+    void Click();
+
 protected:
     bool event(QEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

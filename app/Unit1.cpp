@@ -1,0 +1,72 @@
+#include "app/Unit1.h"
+
+#include "app/About.h"
+#include "app/Help.h"
+#include "platform/Application.h"
+#include "platform/Bitmap.h"
+#include "platform/HandlerGuard.h"
+#include "ui_Unit1.h"
+
+TForm1* Form1 = nullptr;
+
+TForm1::TForm1(QWidget* parent) : QMainWindow(parent), ui_(std::make_unique<Ui::TForm1>()) {
+    ui_->setupUi(this);
+    // Resizable, minimise but no maximise; the client area stays 375 x 222 under the menu bar.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    resize(375, 222 + menuBar()->sizeHint().height());
+    move(318, 165);  // where it was laid out on the screen; layouts restore only a top window's size
+}
+
+TForm1::~TForm1() = default;
+
+int32_t TForm1::Number() const { return ui_->SpinEdit1->Value(); }
+
+int32_t TForm1::Bet() const { return ui_->SpinEdit2->Value(); }
+
+void TForm1::SetBetBound(int32_t maxValue) { ui_->SpinEdit2->setMaxValue(maxValue); }
+
+QString TForm1::BalanceLine() const { return ui_->Label3->Caption(); }
+
+void TForm1::SetBalanceLine(const QString& text) { ui_->Label3->SetCaption(text); }
+
+QString TForm1::MessageArea() const { return ui_->Label4->Caption(); }
+
+void TForm1::SetMessageArea(const QString& text) { ui_->Label4->SetCaption(text); }
+
+void TForm1::SetPlayingControlEnabled(PlayingControl control, bool enabled) {
+    switch (control) {
+    case PlayingControl::RollButton: ui_->BitBtn1->setEnabled(enabled); break;
+    case PlayingControl::NumberField: ui_->SpinEdit1->setEnabled(enabled); break;
+    case PlayingControl::BetField: ui_->SpinEdit2->setEnabled(enabled); break;
+    }
+}
+
+void TForm1::ShowDieFace(Die die, int pips) {
+    TImage* image = die == Die::Left ? ui_->Image1 : ui_->Image2;
+    image->Picture()->Bitmap()->LoadFromResourceName(QStringLiteral("K%1").arg(pips));
+    const QString side = die == Die::Left ? QStringLiteral("Левый кубик") : QStringLiteral("Правый кубик");
+    image->setAccessibleName(QStringLiteral("%1: %2").arg(side).arg(pips));
+}
+
+void TForm1::Notice(const QString& text) { Application->Notice(text); }
+
+void TForm1::BitBtn1Click() {
+    RunGuarded([this] { NewGame(*this); });
+}
+
+void TForm1::BitBtn2Click() {
+    RunGuarded([this] { RollRequest(*this, clock_); });
+}
+
+void TForm1::Help1Click() {
+    RunGuarded([] { Help2->exec(); });
+}
+
+void TForm1::About2Click() {
+    RunGuarded([] { AboutBox->exec(); });
+}
+
+void TForm1::N2Click() {
+    RunGuarded([this] { close(); });
+}

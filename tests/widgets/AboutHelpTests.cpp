@@ -1,0 +1,216 @@
+#include "ModalCatcher.h"
+#include "app/About.h"
+#include "app/Help.h"
+#include "app/Unit1.h"
+#include "platform/Application.h"
+#include "ui_About.h"
+#include "ui_Help.h"
+#include "ui_Unit1.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QMenuBar>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextTable>
+#include <QtTest>
+
+// Stands in for the desktop's handler of links and writes down what it is handed.
+class LinkRecorder : public QObject {
+    Q_OBJECT
+public:
+    LinkRecorder() {
+        for (const char* scheme : {"mailto", "http", "https"})
+            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "Open");
+    }
+    ~LinkRecorder() override {
+        for (const char* scheme : {"mailto", "http", "https"}) QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+    }
+    QStringList opened;
+public slots:
+    void Open(const QUrl& url) { opened << url.toString(); }
+};
+
+namespace {
+
+void WriteFile(const QString& name, const QByteArray& bytes) {
+    QFile file(name);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+}  // namespace
+
+class AboutHelpTests : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir folder;
+    QString startFolder = QDir::currentPath();
+
+    // Creates the Help window as start-up does, in a folder holding the given help file (if any);
+    // a ModalCatcher made before it records the error box.
+    std::unique_ptr<THelp2> HelpWindowWith(const QByteArray* content) {
+        QDir::setCurrent(folder.path());
+        QFile::remove(QStringLiteral("Readme.rtf"));
+        if (content) WriteFile(QStringLiteral("Readme.rtf"), *content);
+        auto help = std::make_unique<THelp2>();
+        RunGuarded([&] { help->FormCreate(); });
+        QDir::setCurrent(startFolder);
+        return help;
+    }
+
+private slots:
+    void CentredButton_data() {
+        QTest::addColumn<int>("window");
+        QTest::addColumn<int>("button");
+        QTest::addColumn<int>("left");
+        QTest::newRow("laid out") << 212 << 75 << 68;    // 68.5 goes to the even 68
+        QTest::newRow("wider") << 214 << 75 << 70;       // 69.5 goes to the even 70
+        QTest::newRow("even difference") << 215 << 75 << 70;
+        QTest::newRow("odd quarter") << 200 << 75 << 62;  // 62.5
+    }
+    void CentredButton() {
+        QFETCH(int, window);
+        QFETCH(int, button);
+        QFETCH(int, left);
+        QCOMPARE(TAboutBox::CentredLeft(window, button), left);
+    }
+
+    void AboutWindowFitsTheMailLink() {
+        TAboutBox about;
+        about.FormCreate();
+        Ui::TAboutBox& ui = about.Controls();
+        QCOMPARE(ui.Label4->Caption(), QStringLiteral("E-mail: ") + TAboutBox::kMailAddress);
+        QCOMPARE(ui.Label4->width(), ui.Label4->sizeHint().width());
+        QCOMPARE(about.width(), ui.Label4->x() + ui.Label4->width() + 20);
+        QCOMPARE(ui.Button1->x(), TAboutBox::CentredLeft(about.width(), 75));
+        QCOMPARE(about.height(), 171);
+        QCOMPARE(about.windowTitle(), QStringLiteral("About"));
+        QVERIFY(!(about.windowFlags() & (Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint |
+                                         Qt::WindowMinMaxButtonsHint)));
+        QCOMPARE(ui.Image20001->geometry(), QRect(0, 0, 71, 71));
+        QCOMPARE(ui.Image20001->Picture()->Width(), 71);
+        QCOMPARE(ui.Image20001->Picture()->Height(), 71);
+        QCOMPARE(ui.Image20001->Picture()->Graphic()->ClassName(), QStringLiteral("TJPEGImage"));
+        QCOMPARE(ui.Label1->Caption(), QStringLiteral("Тарвик"));
+        QCOMPARE(ui.Label2->Caption(), QStringLiteral("Версия 1.0"));
+        QCOMPARE(ui.Label5->Caption(), TAboutBox::kWebAddress);
+    }
+
+    void LinksGoToTheDesktop() {
+        TAboutBox about;
+        about.FormCreate();
+        about.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&about));
+        LinkRecorder links;
+        ModalCatcher catcher;
+        QTest::mouseClick(about.Controls().Label4, Qt::LeftButton);
+        QTest::mouseClick(about.Controls().Label5, Qt::LeftButton);
+        QCOMPARE(links.opened, (QStringList{QStringLiteral("mailto:") + TAboutBox::kMailAddress, TAboutBox::kWebAddress}));
+        QVERIFY(catcher.seen.empty());
+        QVERIFY(about.isVisible());
+        QTest::mouseClick(about.Controls().Button1, Qt::LeftButton);
+        QVERIFY(!about.isVisible());
+    }
+
+    void HelpFileMissing() {
+        ModalCatcher catcher;
+        auto help = HelpWindowWith(nullptr);
+        QCOMPARE(catcher.seen.size(), size_t{1});
+        QCOMPARE(catcher.seen[0].text, QStringLiteral("Cannot open file Readme.rtf."));
+        QCOMPARE(catcher.seen[0].title, Application->Title());
+        QVERIFY(help->Controls().RichEdit1->document()->isEmpty());
+    }
+
+    void HelpFileAsPlainText() {
+        ModalCatcher catcher;
+        const QByteArray text = "Правила: <b>не разметка</b>\nвторая строка";
+        auto help = HelpWindowWith(&text);
+        QVERIFY(catcher.seen.empty());
+        QCOMPARE(help->Controls().RichEdit1->toPlainText(), QString::fromUtf8(text));
+    }
+
+    void HelpFileAsRichText() {
+        ModalCatcher catcher;
+        const QByteArray rtf = R"({\rtf1\ansi\ansicpg1251{\fonttbl{\f0\fcharset204 Arial;}}\f0 \b \'cf\'f0\'e0\'e2\'e8\'eb\'e0\b0\par x})";
+        auto help = HelpWindowWith(&rtf);
+        QVERIFY(catcher.seen.empty());
+        QTextEdit* view = help->Controls().RichEdit1;
+        QCOMPARE(view->toPlainText(), QStringLiteral("Правила\nx"));
+        QTextCursor cursor(view->document());
+        cursor.movePosition(QTextCursor::NextCharacter);
+        QVERIFY(cursor.charFormat().fontWeight() >= QFont::Bold);
+    }
+
+    void ShippedHelpFileShowsTheRules() {
+        ModalCatcher catcher;
+        QFile shipped(QStringLiteral(TARVIK_SHIPPED_README));
+        QVERIFY(shipped.open(QIODevice::ReadOnly));
+        const QByteArray bytes = shipped.readAll();
+        auto help = HelpWindowWith(&bytes);
+        QVERIFY(catcher.seen.empty());
+        const QString text = help->Controls().RichEdit1->toPlainText();
+        QVERIFY(text.contains(QStringLiteral("Игра «Тарвик»")));
+        QVERIFY(text.contains(QStringLiteral("Новая игра")));
+        bool hasTable = false;
+        for (QTextFrame* frame : help->Controls().RichEdit1->document()->rootFrame()->childFrames())
+            hasTable |= qobject_cast<QTextTable*>(frame) != nullptr;
+        QVERIFY(hasTable);
+    }
+
+    void HelpEditsLastForTheRun() {
+        ModalCatcher catcher;
+        const QByteArray text = "rules";
+        auto help = HelpWindowWith(&text);
+        help->show();
+        QVERIFY(QTest::qWaitForWindowExposed(help.get()));
+        help->Controls().RichEdit1->moveCursor(QTextCursor::End);
+        QTest::keyClicks(help->Controls().RichEdit1, " edited");
+        help->close();
+        QVERIFY(!help->isVisible());
+        help->show();
+        QCOMPARE(help->Controls().RichEdit1->toPlainText(), QStringLiteral("rules edited"));
+        QCOMPARE(help->windowTitle(), QStringLiteral("Help"));
+    }
+
+    // Start-up in a folder without the help file: one error box before the main window appears,
+    // then the three windows exist and the game plays.
+    void StartUpOrderAndMissingHelpFile() {
+        QDir::setCurrent(folder.path());
+        QFile::remove(QStringLiteral("Readme.rtf"));
+        ModalCatcher catcher;
+        bool mainVisibleAtError = true;
+        catcher.onShown = [&](QWidget&) { mainVisibleAtError = Form1 && Form1->isVisible(); };
+        Application->CreateForm(Form1);
+        Application->CreateForm(AboutBox);
+        QVERIFY(AboutBox->width() != 199);  // fitted by its creation handler
+        Application->CreateForm(Help2);
+        QDir::setCurrent(startFolder);
+        QCOMPARE(catcher.seen.size(), size_t{1});
+        QCOMPARE(catcher.seen[0].text, QStringLiteral("Cannot open file Readme.rtf."));
+        QVERIFY(!mainVisibleAtError);
+        QVERIFY(!AboutBox->isVisible() && !Help2->isVisible());
+
+        Form1->show();
+        Ui::TForm1& ui = Form1->Controls();
+        QTest::mouseClick(ui.BitBtn2, Qt::LeftButton);
+        QCOMPARE(ui.Label3->Caption(), QStringLiteral("$1000"));
+
+        QStringList shown;
+        catcher.onShown = [&](QWidget& window) { shown << window.objectName(); };
+        Form1->findChild<QAction*>(QStringLiteral("Help1"))->trigger();
+        Form1->findChild<QAction*>(QStringLiteral("About2"))->trigger();
+        QCOMPARE(shown, (QStringList{QStringLiteral("Help2"), QStringLiteral("AboutBox")}));
+    }
+};
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    TApplication application(argc, argv);
+    AboutHelpTests tests;
+    return QTest::qExec(&tests, argc, argv);
+}
+
+#include "AboutHelpTests.moc"

@@ -1,0 +1,116 @@
+#include "ModalCatcher.h"
+#include "platform/Application.h"
+#include "platform/Exceptions.h"
+#include "platform/HandlerGuard.h"
+
+#include <QtTest>
+#include <stdexcept>
+
+// A control whose own event handler fails, as a handler Qt calls directly might.
+class FailingWidget : public QWidget {
+protected:
+    bool event(QEvent* event) override {
+        if (event->type() == QEvent::User) throw Exception(QStringLiteral("Handler failed"));
+        return QWidget::event(event);
+    }
+};
+
+class ApplicationTests : public QObject {
+    Q_OBJECT
+
+private slots:
+    void TitleFromExecutable_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("plain") << "/usr/games/Tarvik" << "Tarvik";
+        QTest::newRow("capitals") << "C:\\GAMES\\TARVIK.EXE" << "Tarvik";
+        QTest::newRow("first dot ends it") << "/opt/Tarvik.game.bin" << "Tarvik";
+        QTest::newRow("first letter kept") << "/x/tARVIK" << "tarvik";
+        QTest::newRow("lower case stays") << "/x/tarvik_widgets" << "tarvik_widgets";
+        QTest::newRow("mixed separators") << "C:\\games/dir\\Kости.exe" << "Kости";
+        QTest::newRow("no folder") << "Tarvik" << "Tarvik";
+        QTest::newRow("dot file") << "/x/.hidden" << "";
+    }
+    void TitleFromExecutable() {
+        QFETCH(QString, path);
+        QFETCH(QString, title);
+        QCOMPARE(TApplication::TitleFromExecutable(path), title);
+    }
+
+    void ErrorBoxText_data() {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("letter") << "Cannot open file Readme.rtf" << "Cannot open file Readme.rtf.";
+        QTest::newRow("full stop") << "Done." << "Done.";
+        QTest::newRow("exclamation") << "Stop!" << "Stop!";
+        QTest::newRow("bracket") << "Bad (x)" << "Bad (x)";
+        QTest::newRow("digit") << "JPEG error #42" << "JPEG error #42.";
+        QTest::newRow("slash sorts after dot") << "a/" << "a/.";
+        QTest::newRow("Cyrillic") << "Ошибка" << "Ошибка.";
+        QTest::newRow("empty") << "" << "";
+    }
+    void ErrorBoxText() {
+        QFETCH(QString, message);
+        QFETCH(QString, shown);
+        QCOMPARE(TApplication::ErrorBoxText(message), shown);
+    }
+
+    void TitleOfThisProgram() {
+        QCOMPARE(Application->Title(), QStringLiteral("tarvik_widgets_application"));
+    }
+
+    void GuardShowsTheErrorBoxAndCarriesOn() {
+        QWidget grabber;
+        grabber.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grabber));
+        grabber.grabMouse();
+        ModalCatcher catcher;
+        bool stillRunning = false;
+        RunGuarded([] { throw EFOpenError(QStringLiteral("Readme.rtf")); });
+        RunGuarded([] { throw std::runtime_error("plain failure"); });
+        RunGuarded([&] { stillRunning = true; });
+        QVERIFY(stillRunning);
+        QCOMPARE(QWidget::mouseGrabber(), nullptr);
+        QCOMPARE(catcher.seen.size(), size_t{2});
+        QCOMPARE(catcher.seen[0].text, QStringLiteral("Cannot open file Readme.rtf."));
+        QCOMPARE(catcher.seen[0].title, Application->Title());
+        QCOMPARE(catcher.seen[0].icon, QMessageBox::Critical);
+        QCOMPARE(catcher.seen[0].buttonCount, 1);
+        QCOMPARE(catcher.seen[1].text, QStringLiteral("plain failure."));
+    }
+
+    void EventHandlerErrorsReachTheErrorBox() {
+        FailingWidget widget;
+        ModalCatcher catcher;
+        QEvent event(QEvent::User);
+        QApplication::sendEvent(&widget, &event);
+        QCOMPARE(catcher.seen.size(), size_t{1});
+        QCOMPARE(catcher.seen[0].text, QStringLiteral("Handler failed."));
+    }
+
+    void NoticeBox() {
+        ModalCatcher catcher;
+        QSize shownSize;
+        QPoint shownCentre;
+        catcher.onShown = [&](QWidget& box) {
+            shownSize = box.size();
+            shownCentre = box.frameGeometry().center();
+        };
+        Application->Notice(QStringLiteral("Текст <b>как есть</b>"));
+        QCOMPARE(catcher.seen.size(), size_t{1});
+        QCOMPARE(catcher.seen[0].text, QStringLiteral("Текст <b>как есть</b>"));
+        QCOMPARE(catcher.seen[0].icon, QMessageBox::NoIcon);
+        QCOMPARE(catcher.seen[0].buttonCount, 1);
+        const QPoint screenCentre = QGuiApplication::primaryScreen()->availableGeometry().center();
+        QVERIFY((shownCentre - screenCentre).manhattanLength() <= 2);
+    }
+};
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    TApplication application(argc, argv);
+    ApplicationTests tests;
+    return QTest::qExec(&tests, argc, argv);
+}
+
+#include "ApplicationTests.moc"

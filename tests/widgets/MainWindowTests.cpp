@@ -1,0 +1,200 @@
+#include "ModalCatcher.h"
+#include "app/RandomSource.h"
+#include "app/Unit1.h"
+#include "platform/Application.h"
+#include "ui_Unit1.h"
+
+#include <QAction>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QtTest>
+#include <memory>
+
+namespace {
+
+const QString kPrompt = QStringLiteral("Загадайте число от 2 до 12, и сделайте ставку.");
+const QString kCR = QString(QChar(13));
+
+// The first millisecond of the day at which a roll shows the wanted dice.
+uint32_t ClockFor(int first, int second) {
+    for (uint32_t ms = 0;; ++ms) {
+        Randomize(ms);
+        const int a = static_cast<int>(Random(6)) + 1;
+        const int b = static_cast<int>(Random(6)) + 1;
+        if (a == first && b == second) return ms;
+    }
+}
+
+QAction* MenuAction(QWidget* window, const QString& name) { return window->findChild<QAction*>(name); }
+
+}  // namespace
+
+class MainWindowTests : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TForm1> form;
+    Ui::TForm1* ui = nullptr;
+
+    void TypeInto(TSpinEdit* field, int value) {
+        field->setFocus();
+        field->setValue(value);
+    }
+
+    void RollWithDice(int first, int second) {
+        form->SetClock([ms = ClockFor(first, second)] { return ms; });
+        QTest::mouseClick(ui->BitBtn1, Qt::LeftButton);
+    }
+
+private slots:
+    void init() {
+        form = std::make_unique<TForm1>();
+        ui = &form->Controls();
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    }
+    void cleanup() { form.reset(); }
+
+    void LayoutAtStart() {
+        QCOMPARE(form->windowTitle(), QStringLiteral("Игра \"Тарвик\""));
+        QCOMPARE(form->centralWidget()->size(), QSize(375, 222));
+        QVERIFY(!(form->windowFlags() & Qt::WindowMaximizeButtonHint));
+        QVERIFY(form->windowFlags() & Qt::WindowMinimizeButtonHint);
+        QCOMPARE(ui->Label3->Caption(), QString());
+        QCOMPARE(ui->Label4->Caption(), QString());
+        QCOMPARE(ui->SpinEdit1->Value(), 2);
+        QCOMPARE(ui->SpinEdit2->Value(), 1);
+        QVERIFY(!ui->BitBtn1->isEnabled());
+        QVERIFY(!ui->SpinEdit1->isEnabled());
+        QVERIFY(!ui->SpinEdit2->isEnabled());
+        QVERIFY(ui->BitBtn2->isEnabled());
+        QVERIFY(ui->Image1->Picture()->Graphic() == nullptr || ui->Image1->Picture()->Graphic()->Empty());
+        struct Place { QWidget* control; QRect rect; };
+        const Place places[] = {
+            {ui->Label3, {0, 0, 375, 24}},       {ui->Image1, {16, 32, 64, 64}},
+            {ui->Image2, {88, 32, 64, 64}},      {ui->SpinEdit1, {272, 32, 73, 22}},
+            {ui->SpinEdit2, {272, 72, 73, 22}},  {ui->BitBtn1, {16, 120, 137, 41}},
+            {ui->BitBtn2, {208, 120, 153, 41}},  {ui->Label4, {0, 168, 375, 54}},
+        };
+        for (const Place& place : places) QCOMPARE(place.control->geometry(), place.rect);
+        QCOMPARE(ui->Label1->pos(), QPoint(192, 32));
+        QCOMPARE(ui->Label2->pos(), QPoint(192, 72));
+        QCOMPARE(ui->BitBtn1->text(), QStringLiteral("Бросить кости"));
+        QCOMPARE(ui->BitBtn2->text(), QStringLiteral("Новая игра"));
+    }
+
+    void MenuItems() {
+        const QList<QAction*> bar = ui->MainMenu1->actions();
+        QCOMPARE(bar.size(), 3);
+        QCOMPARE(bar[0]->text(), QStringLiteral("Игра"));
+        QVERIFY(bar[0]->menu() == nullptr);
+        QCOMPARE(bar[1]->text(), QStringLiteral("Помощь"));
+        QVERIFY(bar[1]->menu() != nullptr);
+        QCOMPARE(bar[1]->menu()->actions().size(), 2);
+        QCOMPARE(bar[1]->menu()->actions()[0]->text(), QStringLiteral("Help"));
+        QCOMPARE(bar[1]->menu()->actions()[1]->text(), QStringLiteral("About..."));
+        QCOMPARE(bar[2]->text(), QStringLiteral("Выход"));
+    }
+
+    void BeforeTheFirstGameNothingCanBePlayed() {
+        QTest::mouseClick(ui->BitBtn1, Qt::LeftButton);
+        QTest::keyClicks(ui->SpinEdit1->focusWidget() ? ui->SpinEdit1->focusWidget() : ui->SpinEdit1, "9");
+        QCOMPARE(ui->Label4->Caption(), QString());
+        QCOMPARE(ui->SpinEdit1->Value(), 2);
+    }
+
+    void FullGameByClicks() {
+        QTest::mouseClick(ui->BitBtn2, Qt::LeftButton);
+        QCOMPARE(ui->Label3->Caption(), QStringLiteral("$1000"));
+        QCOMPARE(ui->Label4->Caption(), kPrompt);
+        QVERIFY(ui->BitBtn1->isEnabled() && ui->SpinEdit1->isEnabled() && ui->SpinEdit2->isEnabled());
+
+        TypeInto(ui->SpinEdit1, 8);
+        TypeInto(ui->SpinEdit2, 100);
+        RollWithDice(5, 4);
+        QCOMPARE(ui->Label3->Caption(), QStringLiteral("1000"));
+        QCOMPARE(ui->Label4->Caption(), QStringLiteral("Выпало число 9, Ваш выигрыш составил $100") + kCR + kPrompt);
+        QVERIFY(ui->Image1->Picture()->Graphic() && !ui->Image1->Picture()->Graphic()->Empty());
+        QCOMPARE(ui->Image1->accessibleName(), QStringLiteral("Левый кубик: 5"));
+        QCOMPARE(ui->Image2->accessibleName(), QStringLiteral("Правый кубик: 4"));
+        QCOMPARE(ui->Image1->Picture()->Width(), 64);
+
+        TypeInto(ui->SpinEdit2, 1000);
+        RollWithDice(3, 4);
+        QCOMPARE(ui->Label3->Caption(), QStringLiteral("0"));
+        QCOMPARE(ui->Label4->Caption(), QStringLiteral("Выпало число 7, Ваш выигрыш составил $0") + kCR +
+                                            QStringLiteral("Вы проигрались в пух и прах, игра закончена."));
+        QVERIFY(!ui->BitBtn1->isEnabled() && !ui->SpinEdit1->isEnabled() && !ui->SpinEdit2->isEnabled());
+        QCOMPARE(ui->SpinEdit2->MaxValue(), 0);
+
+        MenuAction(form.get(), "N1")->trigger();
+        QCOMPARE(ui->Label3->Caption(), QStringLiteral("$1000"));
+        QVERIFY(ui->BitBtn1->isEnabled());
+        QCOMPARE(ui->SpinEdit2->MaxValue(), 1000);
+    }
+
+    void NoticeForABetAboveTheBalance() {
+        QTest::mouseClick(ui->BitBtn2, Qt::LeftButton);
+        TypeInto(ui->SpinEdit1, 2);
+        TypeInto(ui->SpinEdit2, 600);
+        RollWithDice(6, 6);  // loses 600, the field keeps 600
+        QCOMPARE(ui->Label3->Caption(), QStringLiteral("400"));
+        const QString message = ui->Label4->Caption();
+
+        ModalCatcher catcher(true);
+        QTest::mouseClick(ui->BitBtn1, Qt::LeftButton);
+        QCOMPARE(catcher.seen.size(), size_t{1});
+        const ModalCatcher::Seen& notice = catcher.seen.front();
+        QCOMPARE(notice.text, QStringLiteral("У вас нет столько денег, измените ставку!"));
+        QCOMPARE(notice.title, Application->Title());
+        QCOMPARE(notice.icon, QMessageBox::NoIcon);
+        QCOMPARE(notice.buttonCount, 1);
+        QVERIFY(notice.pressedDefaultWithEscape);
+        QCOMPARE(ui->Label3->Caption(), QStringLiteral("400"));
+        QCOMPARE(ui->Label4->Caption(), message);
+    }
+
+    void SpinningTheBetStopsAtTheBalance() {
+        QTest::mouseClick(ui->BitBtn2, Qt::LeftButton);
+        TypeInto(ui->SpinEdit1, 12);
+        TypeInto(ui->SpinEdit2, 900);
+        RollWithDice(1, 2);  // 100 left
+        TypeInto(ui->SpinEdit2, 95);
+        QWidget* edit = ui->SpinEdit2->focusWidget() ? ui->SpinEdit2->focusWidget() : ui->SpinEdit2;
+        for (int i = 0; i < 10; ++i) QTest::keyClick(edit, Qt::Key_Up);
+        QCOMPARE(ui->SpinEdit2->Value(), 100);
+    }
+
+    void ResizingMovesOnlyTheAlignedLabels() {
+        const QRect image = ui->Image1->geometry();
+        const QRect button = ui->BitBtn2->geometry();
+        form->resize(form->width() + 100, form->height() + 60);
+        QTRY_COMPARE(ui->Label3->width(), 475);
+        QCOMPARE(ui->Label3->geometry(), QRect(0, 0, 475, 24));
+        QCOMPARE(ui->Label4->geometry(), QRect(0, 222 + 60 - 54, 475, 54));
+        QCOMPARE(ui->Image1->geometry(), image);
+        QCOMPARE(ui->BitBtn2->geometry(), button);
+    }
+
+    void MessageAreaBreaksAtTheCarriageReturn() {
+        QTest::mouseClick(ui->BitBtn2, Qt::LeftButton);
+        TypeInto(ui->SpinEdit2, 1);
+        RollWithDice(2, 2);
+        QVERIFY(ui->Label4->Caption().contains(kCR));
+        QVERIFY(!ui->Label4->Caption().contains(u'\n'));
+        QVERIFY(ui->Label4->text().contains(u'\n') || ui->Label4->text().contains(QStringLiteral("<br")));
+    }
+
+    void ExitClosesTheWindow() {
+        MenuAction(form.get(), "N2")->trigger();
+        QVERIFY(!form->isVisible());
+    }
+};
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    TApplication application(argc, argv);
+    MainWindowTests tests;
+    return QTest::qExec(&tests, argc, argv);
+}
+
+#include "MainWindowTests.moc"
