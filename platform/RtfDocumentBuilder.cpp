@@ -1,0 +1,191 @@
+#include "platform/RtfDocumentBuilder.h"
+
+#include <QTextDocument>
+#include <QTextImageFormat>
+#include <QTextTable>
+#include <QUrl>
+#include <algorithm>
+
+namespace {
+
+constexpr double kTwipsPerPixel = 15.0;
+// Cell padding beyond this is a damaged header, not a layout anyone wants.
+constexpr double kLargestCellPadding = 100.0;
+
+double Pixels(int twips) { return twips / kTwipsPerPixel; }
+
+QTextTableFormat TableFormat(const RtfRowDefinition& row) {
+    QTextTableFormat format;
+    format.setBorderCollapse(true);
+    format.setBorder(row.bordered ? 1 : 0);
+    format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+    format.setBorderBrush(Qt::black);
+    format.setCellSpacing(0);
+    format.setCellPadding(std::clamp(Pixels(row.gap), 0.0, kLargestCellPadding));
+    format.setLeftMargin(std::clamp(Pixels(row.left), 0.0, kLargestCellPadding));
+    return format;
+}
+
+QList<QTextLength> ColumnWidths(const RtfRowDefinition& row, int columns) {
+    QList<QTextLength> widths;
+    int left = row.left;
+    for (const RtfCellDefinition& cell : row.cells) {
+        const int width = cell.rightEdge - left;
+        widths.append(width > 0 ? QTextLength(QTextLength::FixedLength, Pixels(width)) : QTextLength());
+        left = cell.rightEdge;
+    }
+    while (widths.size() < columns) widths.append(QTextLength());
+    return widths;
+}
+
+}  // namespace
+
+RtfDocumentBuilder::RtfDocumentBuilder(QTextDocument& document) : document_(document), cursor_(&document) {
+    cursor_.movePosition(QTextCursor::End);
+}
+
+RtfDocumentBuilder::~RtfDocumentBuilder() = default;
+
+void RtfDocumentBuilder::EnterTableLevel(int level, const RtfRowDefinition& row) {
+    while (int(tables_.size()) > level) CloseInnermostTable();
+    if (!tables_.empty()) MoveToCurrentCell(tables_.back());
+    while (int(tables_.size()) < level) CreateTable(row);
+}
+
+void RtfDocumentBuilder::InsertText(const QString& text, const QTextCharFormat& format) {
+    cursor_.insertText(text, format);
+}
+
+void RtfDocumentBuilder::InsertImage(const QImage& image, const QSizeF& size) {
+    const QString name = QStringLiteral("rtf-picture:%1").arg(++pictures_);
+    document_.addResource(QTextDocument::ImageResource, QUrl(name), image);
+    QTextImageFormat format;
+    format.setName(name);
+    format.setWidth(size.width());
+    format.setHeight(size.height());
+    cursor_.insertImage(format);
+}
+
+void RtfDocumentBuilder::EndParagraph(const QTextBlockFormat& block, const QTextCharFormat& mark,
+                                      bool pageBreakAfter) {
+    SetBlockFormat(block);
+    cursor_.insertBlock(block, mark);
+    pageBreakBefore_ = pageBreakAfter;
+}
+
+void RtfDocumentBuilder::EndCell(int level, const QTextBlockFormat& block, const RtfRowDefinition& row) {
+    EnterTableLevel(level, row);
+    SetBlockFormat(block);
+    pageBreakBefore_ = false;
+    tables_.back().cellEnded = true;
+}
+
+void RtfDocumentBuilder::EndRow(int level, const RtfRowDefinition& row) {
+    if (int(tables_.size()) < level) return;
+    while (int(tables_.size()) > level) CloseInnermostTable();
+    OpenTable& open = tables_.back();
+    if (open.rowEnded) return;
+    if (!open.widthsFixed) ApplyRowDefinition(open, row);
+    ColorCells(open, row);
+    MergeCellsAcross(open, row);
+    MergeCellsDown(open, row);
+    open.rowEnded = true;
+}
+
+void RtfDocumentBuilder::Finish(const QTextBlockFormat& block) {
+    SetBlockFormat(block);
+    while (!tables_.empty()) CloseInnermostTable();
+}
+
+void RtfDocumentBuilder::CreateTable(const RtfRowDefinition& row) {
+    const int columns = std::max(1, int(row.cells.size()));
+    // A cursor at the insertion point moves along as the table goes in, so it ends up after it.
+    QTextCursor after = cursor_;
+    QTextTable* table = cursor_.insertTable(1, columns, TableFormat(row));
+    OpenTable open;
+    open.table = table;
+    open.after = after;
+    open.verticalMergeStart.assign(size_t(columns), -1);
+    ApplyRowDefinition(open, row);
+    tables_.push_back(std::move(open));
+}
+
+void RtfDocumentBuilder::CloseInnermostTable() {
+    OpenTable& open = tables_.back();
+    for (int column = 0; column < int(open.verticalMergeStart.size()); ++column)
+        EndVerticalMerge(open, column, open.row);
+    cursor_ = open.after;
+    tables_.pop_back();
+}
+
+void RtfDocumentBuilder::MoveToCurrentCell(OpenTable& open) {
+    if (!open.rowEnded && !open.cellEnded) return;
+    if (open.rowEnded) {
+        open.table->appendRows(1);
+        ++open.row;
+        open.column = 0;
+    } else {
+        open.column = std::min(open.column + 1, kMaxColumns - 1);
+    }
+    open.rowEnded = open.cellEnded = false;
+    if (open.column >= open.table->columns()) {
+        open.table->appendColumns(open.column - open.table->columns() + 1);
+        open.verticalMergeStart.resize(size_t(open.table->columns()), -1);
+    }
+    cursor_ = open.table->cellAt(open.row, open.column).firstCursorPosition();
+}
+
+void RtfDocumentBuilder::ApplyRowDefinition(OpenTable& open, const RtfRowDefinition& row) {
+    if (row.cells.isEmpty()) return;
+    QTextTable& table = *open.table;
+    if (row.cells.size() > table.columns()) {
+        table.appendColumns(int(row.cells.size()) - table.columns());
+        open.verticalMergeStart.resize(size_t(table.columns()), -1);
+    }
+    QTextTableFormat format = table.format();
+    format.setColumnWidthConstraints(ColumnWidths(row, table.columns()));
+    table.setFormat(format);
+    open.widthsFixed = true;
+}
+
+void RtfDocumentBuilder::ColorCells(OpenTable& open, const RtfRowDefinition& row) {
+    const int columns = std::min(int(row.cells.size()), open.table->columns());
+    for (int column = 0; column < columns; ++column) {
+        if (!row.cells[column].background.isValid()) continue;
+        QTextTableCell cell = open.table->cellAt(open.row, column);
+        QTextTableCellFormat format = cell.format().toTableCellFormat();
+        format.setBackground(row.cells[column].background);
+        cell.setFormat(format);
+    }
+}
+
+void RtfDocumentBuilder::MergeCellsAcross(OpenTable& open, const RtfRowDefinition& row) {
+    const int columns = std::min(int(row.cells.size()), open.table->columns());
+    for (int column = 0; column < columns; ++column) {
+        if (!row.cells[column].mergeFirst) continue;
+        int span = 1;
+        while (column + span < columns && row.cells[column + span].merged) ++span;
+        if (span > 1) open.table->mergeCells(open.row, column, 1, span);
+    }
+}
+
+void RtfDocumentBuilder::MergeCellsDown(OpenTable& open, const RtfRowDefinition& row) {
+    for (int column = 0; column < int(open.verticalMergeStart.size()); ++column) {
+        const RtfCellDefinition cell = column < row.cells.size() ? row.cells[column] : RtfCellDefinition();
+        if (cell.verticallyMerged && open.verticalMergeStart[size_t(column)] >= 0) continue;
+        EndVerticalMerge(open, column, open.row - 1);
+        if (cell.verticalMergeFirst) open.verticalMergeStart[size_t(column)] = open.row;
+    }
+}
+
+void RtfDocumentBuilder::EndVerticalMerge(OpenTable& open, int column, int lastRow) {
+    int& start = open.verticalMergeStart[size_t(column)];
+    if (start >= 0 && lastRow > start) open.table->mergeCells(start, column, lastRow - start + 1, 1);
+    start = -1;
+}
+
+void RtfDocumentBuilder::SetBlockFormat(const QTextBlockFormat& block) {
+    QTextBlockFormat format = block;
+    if (pageBreakBefore_) format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+    cursor_.setBlockFormat(format);
+}

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QList>
+#include <QSizeF>
+#include <QTextBlockFormat>
+#include <QTextCharFormat>
+#include <QTextCursor>
+#include <vector>
+
+class QTextDocument;
+class QTextTable;
+
+// What \trowd .. \cellx says about the cells of a table row.
+struct RtfCellDefinition {
+    int rightEdge = 0;  // twips from the left margin
+    QColor background;
+    bool mergeFirst = false;  // \clmgf: first of cells merged across
+    bool merged = false;      // \clmrg: part of the cell before it
+    bool verticalMergeFirst = false;
+    bool verticallyMerged = false;
+};
+
+struct RtfRowDefinition {
+    QList<RtfCellDefinition> cells;
+    RtfCellDefinition next;  // properties given so far for the cell that the next \cellx ends
+    int left = 0;  // \trleft, twips
+    int gap = 0;   // \trgaph: half the space between cells, twips
+    bool bordered = false;
+};
+
+// Writes rich text into a document in runs: text with one format at a time, paragraph marks,
+// pictures and tables (nested to any depth), placing each piece at the table level its paragraph
+// belongs to. Tables are built as their cells arrive, so a row may hold more cells than its
+// definition announced.
+class RtfDocumentBuilder {
+public:
+    explicit RtfDocumentBuilder(QTextDocument& document);
+    ~RtfDocumentBuilder();
+
+    // Word's limit is 63 columns; cells beyond this many in a row go into the last column.
+    static constexpr int kMaxColumns = 256;
+
+    // Moves into (or out of) tables so that what comes next lands at this nesting level (0 for the
+    // document body), creating a table with this row definition where one is needed.
+    void EnterTableLevel(int level, const RtfRowDefinition& row);
+
+    void InsertText(const QString& text, const QTextCharFormat& format);
+    void InsertImage(const QImage& image, const QSizeF& size);
+    void EndParagraph(const QTextBlockFormat& block, const QTextCharFormat& mark, bool pageBreakAfter);
+    void EndCell(int level, const QTextBlockFormat& block, const RtfRowDefinition& row);
+    void EndRow(int level, const RtfRowDefinition& row);
+    // Gives the last paragraph, which no paragraph mark ended, its format.
+    void Finish(const QTextBlockFormat& block);
+
+private:
+    struct OpenTable {
+        QTextTable* table = nullptr;
+        QTextCursor after;  // where the text after the table continues
+        int row = 0;
+        int column = 0;
+        bool rowEnded = false;
+        bool cellEnded = false;
+        bool widthsFixed = false;
+        std::vector<int> verticalMergeStart;  // per column: first row of a running merge, or -1
+    };
+
+    void CreateTable(const RtfRowDefinition& row);
+    void CloseInnermostTable();
+    void MoveToCurrentCell(OpenTable& open);
+    void ApplyRowDefinition(OpenTable& open, const RtfRowDefinition& row);
+    void ColorCells(OpenTable& open, const RtfRowDefinition& row);
+    void MergeCellsAcross(OpenTable& open, const RtfRowDefinition& row);
+    void MergeCellsDown(OpenTable& open, const RtfRowDefinition& row);
+    void EndVerticalMerge(OpenTable& open, int column, int lastRow);
+    void SetBlockFormat(const QTextBlockFormat& block);
+
+    QTextDocument& document_;
+    QTextCursor cursor_;
+    std::vector<OpenTable> tables_;
+    bool pageBreakBefore_ = false;  // the current paragraph follows a \page
+    int pictures_ = 0;
+};

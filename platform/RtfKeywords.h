@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+// The control words this reader acts on. Everything else is ignored, as the format asks of a
+// reader, and a group opened with \* around a word not listed here is skipped whole.
+enum class RtfKeyword : uint8_t {
+    Unknown,
+    // document header
+    Ansi, Mac, Pc, Pca, AnsiCodePage, DefaultFont, DefaultTab, UnicodeSkip, Unicode,
+    // destinations we read
+    FontTable, ColorTable, Picture, Field, FieldInstruction, FieldResult, ShapePicture,
+    NestedTableProperties, UnicodePair, UnicodeVersion,
+    // destinations whose content is not shown
+    SkippedDestination,
+    // font and colour table entries
+    Font, FontCharset, FontCodePage, FontFamilyRoman, FontFamilySwiss, FontFamilyModern,
+    FontFamilyScript, FontFamilyDecor, Red, Green, Blue,
+    // character formatting
+    Plain, Bold, Italic, Strike, Hidden, Underline, UnderlineDotted, UnderlineDashed, UnderlineWave,
+    UnderlineDouble, UnderlineNone, Superscript, Subscript, NoSuperSub, FontSize, Foreground,
+    Background, AllCaps, SmallCaps,
+    // paragraphs
+    ParagraphDefaults, Paragraph, Section, Page, AlignLeft, AlignRight, AlignCenter, AlignJustify,
+    LeftIndent, RightIndent, FirstIndent, SpaceBefore, SpaceAfter, LineSpacing, LineMultiple,
+    InTable, NestLevel, PageBreakBefore, TabStop,
+    // tables
+    RowDefaults, CellEdge, Cell, Row, NestedCell, NestedRow, RowGap, RowLeft, RowBorder,
+    CellBackground, CellMergeFirst, CellMerge, CellVerticalMergeFirst, CellVerticalMerge,
+    // pictures
+    PngBlip, JpegBlip, EmfBlip, WindowsMetafile, DeviceBitmap, OtherPictureFormat, PictureWidth,
+    PictureHeight, PictureGoalWidth, PictureGoalHeight, PictureScaleX, PictureScaleY,
+    // characters
+    Character,
+};
+
+// Which part of the reader a word concerns. Each group is a contiguous range of RtfKeyword above.
+enum class RtfKeywordGroup : uint8_t {
+    Unknown, Document, Destination, TableEntry, Character, Paragraph, Table, Picture, SpecialCharacter
+};
+RtfKeywordGroup GroupOf(RtfKeyword keyword);
+
+struct RtfKeywordEntry {
+    RtfKeyword keyword = RtfKeyword::Unknown;
+    char16_t character = 0;  // for RtfKeyword::Character: the character the word stands for
+};
+
+RtfKeywordEntry LookUpRtfKeyword(std::string_view name);

@@ -1,0 +1,82 @@
+#include "platform/RtfPicture.h"
+
+#include "platform/Dib.h"
+#include "platform/Exceptions.h"
+#include "platform/JPEGImage.h"
+
+#include <algorithm>
+#include <span>
+
+namespace {
+
+constexpr double kTwipsPerPixel = 15.0;
+constexpr double kHundredthsOfMillimetrePerPixel = 2540.0 / 96.0;
+// Pictures are shown at most this large, whatever a damaged header asks for.
+constexpr double kLargestShownLength = 16384.0;
+
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+}  // namespace
+
+void RtfPicture::AppendHex(std::string_view text) {
+    data_.reserve(data_.size() + qsizetype(text.size() / 2));
+    for (const char c : text) {
+        const int value = HexValue(c);
+        if (value < 0) continue;
+        if (pendingNibble_ < 0) {
+            pendingNibble_ = value;
+        } else {
+            data_.append(char(pendingNibble_ << 4 | value));
+            pendingNibble_ = -1;
+        }
+    }
+}
+
+void RtfPicture::AppendBinary(std::string_view bytes) { data_.append(bytes.data(), qsizetype(bytes.size())); }
+
+QImage RtfPicture::Decode() const {
+    switch (format_) {
+    case Format::Png: return QImage::fromData(data_, "PNG");
+    case Format::Jpeg: {
+        TJPEGImage jpeg;
+        try {
+            jpeg.LoadFromBytes(data_);
+        } catch (const Exception&) {
+            return {};
+        }
+        return jpeg.ToImage();
+    }
+    case Format::Dib: return DecodeDib();
+    default: return {};
+    }
+}
+
+QImage RtfPicture::DecodeDib() const {
+    const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(data_.constData()), size_t(data_.size()));
+    try {
+        const LittleEndianBytes fields(bytes);
+        const DibInfo info = ReadDibInfo(fields);
+        return DecodeDibPixels(info, fields.From(info.size));
+    } catch (const MalformedBytes&) {
+        return {};
+    }
+}
+
+QSizeF RtfPicture::DisplaySize(const QImage& image) const {
+    return {ShownLength(goalWidth_, naturalWidth_, image.width(), scaleX_),
+            ShownLength(goalHeight_, naturalHeight_, image.height(), scaleY_)};
+}
+
+double RtfPicture::ShownLength(int goalTwips, int naturalLength, int imageLength, int scalePercent) const {
+    double length = imageLength;
+    if (goalTwips > 0) length = goalTwips / kTwipsPerPixel;
+    else if ((format_ == Format::Emf || format_ == Format::Wmf) && naturalLength > 0)
+        length = naturalLength / kHundredthsOfMillimetrePerPixel;
+    const double scale = scalePercent > 0 ? scalePercent / 100.0 : 1.0;
+    return std::clamp(length * scale, 1.0, kLargestShownLength);
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <cstdint>
+
+// What a group of rich text carries: the character and paragraph properties in force, where its
+// text goes, and how many fallback characters follow a \uN. Opening a group saves all of it;
+// closing the group restores it.
+
+enum class RtfUnderline : uint8_t { None, Single, Dotted, Dashed, Wave, Double };
+enum class RtfScript : uint8_t { Normal, Super, Sub };
+enum class RtfCaps : uint8_t { None, All, Small };
+
+struct RtfCharState {
+    int font = -1;       // number in the font table; -1 for the document's default look
+    int fontSize = 24;   // half-points
+    int foreground = 0;  // index in the colour table; 0 is the automatic colour
+    int background = 0;  // index in the colour table; 0 is none
+    bool bold = false;
+    bool italic = false;
+    bool strike = false;
+    bool hidden = false;
+    RtfUnderline underline = RtfUnderline::None;
+    RtfScript script = RtfScript::Normal;
+    RtfCaps caps = RtfCaps::None;
+    QString href;  // target of the hyperlink whose result this text is; kept by \plain
+
+    bool operator==(const RtfCharState&) const = default;
+};
+
+enum class RtfAlignment : uint8_t { Left, Right, Center, Justify };
+
+struct RtfParaState {
+    RtfAlignment alignment = RtfAlignment::Left;
+    // All lengths in twips (1/1440 inch).
+    int leftIndent = 0;
+    int rightIndent = 0;
+    int firstIndent = 0;
+    int spaceBefore = 0;
+    int spaceAfter = 0;
+    int lineSpacing = 0;  // \slN: positive "at least", negative "exactly", 0 automatic
+    bool lineMultiple = false;  // \slmult1: lineSpacing is a multiple of single spacing (240 = 1)
+    bool inTable = false;
+    int nestLevel = 1;
+    bool pageBreakBefore = false;
+    QList<int> tabStops;
+
+    bool operator==(const RtfParaState&) const = default;
+};
+
+enum class RtfDestination : uint8_t {
+    Text,              // document text
+    FontTable,         // font entries: numbers, character sets and names
+    ColorTable,        // colour entries ended by ';'
+    Picture,           // picture properties and data
+    FieldInstruction,  // the field code, collected as text
+    UnicodePair,       // \upr: holds an 8-bit version and a Unicode version (\ud) of the same thing
+    UnicodeChoice,     // a group right inside \upr until it shows whether it is the \ud version
+};
+
+struct RtfGroupState {
+    RtfCharState chars;
+    RtfParaState para;
+    RtfDestination destination = RtfDestination::Text;
+    int unicodeSkip = 1;  // \ucN
+    int field = -1;       // index of the innermost field this group belongs to
+};

@@ -1,0 +1,128 @@
+// Damaged and hostile input: read as far as it makes sense, never a crash, hang or runaway memory.
+#include "RtfTestSupport.h"
+
+#include "platform/RtfParser.h"
+#include "platform/RtfTokenizer.h"
+
+#include <QRandomGenerator>
+#include <QTextTable>
+#include <gtest/gtest.h>
+#include <string>
+
+namespace {
+
+struct TextCase {
+    const char* what;
+    std::string rtf;
+    QString text;
+};
+
+std::string Repeated(const std::string& piece, size_t times) {
+    std::string result;
+    result.reserve(piece.size() * times);
+    for (size_t i = 0; i < times; ++i) result += piece;
+    return result;
+}
+
+}  // namespace
+
+TEST(RtfRobustness, UnbalancedAndTruncatedInput) {
+    const std::vector<TextCase> cases = {
+        {"closing braces missing", "{\\rtf1 {\\b abc", "abc"},
+        {"extra closing braces end the document", "{\\rtf1 a}}}b{c}", "a"},
+        {"closing brace before anything", "{\\rtf1}}x", ""},
+        {"truncated after a backslash", "{\\rtf1 ab\\", "ab"},
+        {"truncated inside \\'", "{\\rtf1\\ansicpg1251 ab\\'c", "ab"},
+        {"\\' without hex digits", "{\\rtf1 a\\'zzb}", "azzb"},
+        {"\\' with one hex digit", "{\\rtf1 a\\'4zb}", "azb"},
+        {"truncated inside a control word", "{\\rtf1 ab\\pa", "ab"},
+        {"truncated after \\u", "{\\rtf1 a\\u1055", QString::fromUtf8("aП")},
+        {"truncated inside a skipped group", "{\\rtf1 a{\\*\\foo {b", "a"},
+        {"truncated inside a picture", "{\\rtf1 a{\\pict\\pngblip 8950", "a"},
+        {"truncated inside a field", "{\\rtf1 a{\\field{\\*\\fldinst HYPERLINK \"x", "a"},
+        // A table at the very start still has the document's first, empty paragraph before it.
+        {"truncated inside a table", "{\\rtf1\\trowd\\cellx100\\intbl a\\cell b", "\na\nb\n"},
+        {"\\bin longer than the rest", "{\\rtf1 a\\bin999999 xyz}", "a"},
+        {"negative \\bin", "{\\rtf1 a\\bin-5 xyz}", "axyz"},
+        {"\\row and \\cell without a table", "{\\rtf1 a\\row b\\nestrow c}", "abc"},
+    };
+    for (const TextCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(TextOf(*ReadRtf(c.rtf)), c.text);
+    }
+}
+
+TEST(RtfRobustness, HugeParametersAreClamped) {
+    const std::vector<TextCase> cases = {
+        {"font size", "{\\rtf1\\fs99999999999999999999 a}", "a"},
+        {"negative font size", "{\\rtf1\\fs-99999999999999999999 a}", "a"},
+        {"indents", "{\\rtf1\\li99999999999\\fi-99999999999\\sb2147483647\\sl-2147483648 a}", "a"},
+        {"fallback count: the group's rest is skipped", "{\\rtf1{\\uc2147483647\\u1055 abc}d}", QString::fromUtf8("Пd")},
+        {"font and colour numbers", "{\\rtf1\\f-2147483648\\cf2147483647\\cb-1 a}", "a"},
+        {"code page", "{\\rtf1\\ansicpg2147483647 a\\'e9}", QString::fromUtf8("aé")},
+        {"cell edges and table nesting", "{\\rtf1\\trowd\\cellx99999999999\\intbl\\itap99999999 a\\cell}", "\na\n"},
+        {"picture sizes", "{\\rtf1{\\pict\\pngblip\\picwgoal2147483647\\picscalex2147483647 00}a}", "a"},
+    };
+    for (const TextCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(TextOf(*ReadRtf(c.rtf)), c.text);
+    }
+    const auto sized = ReadRtf("{\\rtf1\\fs99999999999999999999 a}");
+    EXPECT_LE(FormatOf(*sized, "a").fontPointSize(), 1638.0);
+}
+
+TEST(RtfRobustness, ParametersSaturateAtThirtyTwoBits) {
+    RtfTokenizer tokenizer("\\fs99999999999999999999\\li-99999999999999999999\\sb2147483647 ");
+    EXPECT_EQ(tokenizer.Next().parameter, 2147483647);
+    EXPECT_EQ(tokenizer.Next().parameter, -2147483647 - 1);
+    EXPECT_EQ(tokenizer.Next().parameter, 2147483647);
+    EXPECT_EQ(tokenizer.Next().kind, RtfToken::End);
+}
+
+TEST(RtfRobustness, DeepNestingNeedsNoRecursion) {
+    const size_t depth = 1000000;
+    const std::string open = "{\\rtf1 a" + Repeated("{", depth) + "b";
+    EXPECT_EQ(TextOf(*ReadRtf(open)), "ab");
+    EXPECT_EQ(TextOf(*ReadRtf(open + Repeated("}", depth) + "c}")), "abc");
+    // Below the limit every group has a state of its own; beyond it groups share the deepest one.
+    const size_t limit = RtfParser::kMaxGroupDepth;
+    const std::string within = "{\\rtf1" + Repeated("{", limit - 2) + "\\b x}y" + Repeated("}", limit - 3) + "z}";
+    const auto inside = ReadRtf(within);
+    EXPECT_EQ(TextOf(*inside), "xyz");
+    EXPECT_EQ(FormatOf(*inside, "x").fontWeight(), QFont::Bold);
+    EXPECT_EQ(FormatOf(*inside, "y").fontWeight(), QFont::Normal);
+    const std::string beyond = "{\\rtf1" + Repeated("{", limit + 3) + "\\b x}y" + Repeated("}", limit + 2) + "z}";
+    const auto shared = ReadRtf(beyond);
+    EXPECT_EQ(TextOf(*shared), "xyz");
+    EXPECT_EQ(FormatOf(*shared, "y").fontWeight(), QFont::Bold);
+    EXPECT_EQ(FormatOf(*shared, "z").fontWeight(), QFont::Normal);
+    const std::string skipped = "{\\rtf1 a{\\*\\foo" + Repeated("{", depth) + Repeated("}", depth) + "}b}";
+    EXPECT_EQ(TextOf(*ReadRtf(skipped)), "ab");
+}
+
+TEST(RtfRobustness, DeeplyNestedTablesStopAtTheLimit) {
+    const auto document = ReadRtf("{\\rtf1\\intbl\\itap1000000 deep\\nestcell\\nestrow}");
+    EXPECT_EQ(TablesOf(*document).size(), RtfParser::kMaxTableNesting);
+}
+
+TEST(RtfRobustness, ManyCellsInARowStayInTheLastColumn) {
+    const auto document = ReadRtf("{\\rtf1\\intbl" + Repeated("x\\cell", 1000) + "\\row}");
+    const auto tables = TablesOf(*document);
+    ASSERT_EQ(tables.size(), 1);
+    EXPECT_EQ(tables[0]->columns(), RtfDocumentBuilder::kMaxColumns);
+}
+
+TEST(RtfRobustness, GarbageBytes) {
+    QRandomGenerator random(20240601);
+    for (int round = 0; round < 200; ++round) {
+        std::string rtf = "{\\rtf1 ";
+        const int length = int(random.bounded(2000));
+        for (int i = 0; i < length; ++i) {
+            // Mostly the bytes that matter to the syntax, so that the garbage reaches deep.
+            static const char syntax[] = "{}\\'*0123456789abcdefuctrowdcellxbinpict -;\"";
+            rtf += random.bounded(3) == 0 ? char(random.bounded(256)) : syntax[random.bounded(int(sizeof syntax - 1))];
+        }
+        const auto document = ReadRtf(rtf);
+        EXPECT_GE(document->blockCount(), 1);
+    }
+}

@@ -1,0 +1,226 @@
+// Tables, hyperlinks and pictures.
+#include "RtfTestSupport.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QTextBlock>
+#include <QTextImageFormat>
+#include <QTextTable>
+#include <QUrl>
+#include <gtest/gtest.h>
+#include <string>
+
+namespace {
+
+// The image formats in the document, in order.
+QList<QTextImageFormat> ImagesOf(const QTextDocument& document) {
+    QList<QTextImageFormat> images;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
+            const QTextCharFormat format = fragment.fragment().charFormat();
+            if (format.isImageFormat()) images.append(format.toImageFormat());
+        }
+    }
+    return images;
+}
+
+QImage ResourceImage(const QTextDocument& document, const QTextImageFormat& format) {
+    return document.resource(QTextDocument::ImageResource, QUrl(format.name())).value<QImage>();
+}
+
+QByteArray Encoded(const QImage& image, const char* format) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
+QImage TwoColourImage(int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    for (int y = 0; y < height; ++y) image.setPixel(0, y, qRgb(0, 0, 255));
+    return image;
+}
+
+const std::string kTwoByTwo =
+    "{\\rtf1 before\\par"
+    "\\trowd\\trgaph108\\cellx1500\\cellx3000\\pard\\intbl a\\cell b\\cell\\row"
+    "\\trowd\\trgaph108\\cellx1500\\cellx3000\\pard\\intbl c\\cell d\\par e\\cell\\row"
+    "\\pard after}";
+
+}  // namespace
+
+TEST(RtfTables, RowsAndCellsBecomeATable) {
+    const auto document = ReadRtf(kTwoByTwo);
+    const auto tables = TablesOf(*document);
+    ASSERT_EQ(tables.size(), 1);
+    QTextTable* table = tables[0];
+    EXPECT_EQ(table->rows(), 2);
+    EXPECT_EQ(table->columns(), 2);
+    EXPECT_EQ(CellText(table, 0, 0), "a");
+    EXPECT_EQ(CellText(table, 0, 1), "b");
+    EXPECT_EQ(CellText(table, 1, 0), "c");
+    EXPECT_EQ(CellText(table, 1, 1), "d\ne");
+    const auto widths = table->format().columnWidthConstraints();
+    ASSERT_EQ(widths.size(), 2);
+    EXPECT_EQ(widths[0], QTextLength(QTextLength::FixedLength, 100));
+    EXPECT_EQ(widths[1], QTextLength(QTextLength::FixedLength, 100));
+    EXPECT_EQ(document->begin().text(), "before");
+    EXPECT_EQ(document->lastBlock().text(), "after");
+}
+
+TEST(RtfTables, RowDefinitionAfterTheCellsAndInsideGroups) {
+    // pandoc puts each row in a group and each cell's paragraph in its own; Word 2002 repeats
+    // the row definition inside a group right before \row.
+    const auto document = ReadRtf(
+        "{\\rtf1{\\trowd\\cellx1000\\cellx2000\\intbl{{\\pard\\intbl A\\par}\\cell}{{\\pard\\intbl B\\par}\\cell}"
+        "\\intbl\\row}"
+        "\\pard\\intbl C\\cell D\\cell E\\cell\\pard\\intbl{\\trowd\\cellx1000\\cellx2000\\cellx3000\\row}"
+        "\\pard after}");
+    const auto tables = TablesOf(*document);
+    ASSERT_EQ(tables.size(), 1);
+    EXPECT_EQ(tables[0]->rows(), 2);
+    EXPECT_EQ(tables[0]->columns(), 3);
+    EXPECT_EQ(CellText(tables[0], 0, 0), "A\n");
+    EXPECT_EQ(CellText(tables[1 - 1], 1, 2), "E");
+    EXPECT_EQ(document->lastBlock().text(), "after");
+}
+
+TEST(RtfTables, NestedTable) {
+    const auto document = ReadRtf(
+        "{\\rtf1\\trowd\\cellx2000\\cellx4000\\pard\\intbl outer\\cell"
+        "\\pard\\intbl\\itap2 x\\nestcell y\\nestcell{\\*\\nesttableprops\\trowd\\cellx500\\cellx1000\\nestrow}"
+        "{\\nonesttables\\par}\\pard\\intbl\\itap1 tail\\cell\\row\\pard after}");
+    const auto tables = TablesOf(*document);
+    ASSERT_EQ(tables.size(), 2);
+    QTextTable* outer = tables[0];
+    QTextTable* inner = tables[1];
+    EXPECT_EQ(outer->rows(), 1);
+    EXPECT_EQ(outer->columns(), 2);
+    EXPECT_EQ(inner->rows(), 1);
+    EXPECT_EQ(inner->columns(), 2);
+    EXPECT_EQ(CellText(inner, 0, 0), "x");
+    EXPECT_EQ(CellText(inner, 0, 1), "y");
+    EXPECT_EQ(outer->cellAt(inner->firstPosition()).column(), 1);
+    EXPECT_TRUE(CellText(outer, 0, 1).endsWith("tail"));
+    EXPECT_EQ(document->lastBlock().text(), "after");
+}
+
+TEST(RtfTables, MergedAndShadedCells) {
+    const auto document = ReadRtf(
+        "{\\rtf1{\\colortbl;\\red0\\green128\\blue0;}"
+        "\\trowd\\clmgf\\cellx1000\\clmrg\\cellx2000\\clvmgf\\clcbpat1\\cellx3000\\pard\\intbl wide\\cell\\cell v\\cell\\row"
+        "\\trowd\\cellx1000\\cellx2000\\clvmrg\\cellx3000\\pard\\intbl p\\cell q\\cell\\cell\\row}");
+    const auto tables = TablesOf(*document);
+    ASSERT_EQ(tables.size(), 1);
+    QTextTable* table = tables[0];
+    EXPECT_EQ(table->cellAt(0, 0).columnSpan(), 2);
+    EXPECT_EQ(table->cellAt(0, 2).rowSpan(), 2);
+    EXPECT_EQ(table->cellAt(0, 2).format().background().color(), QColor(0, 128, 0));
+    EXPECT_EQ(CellText(table, 1, 1), "q");
+}
+
+TEST(RtfTables, BordersFollowTheRowDefinition) {
+    const auto plain = ReadRtf("{\\rtf1\\trowd\\cellx1000\\intbl a\\cell\\row}");
+    const auto ruled = ReadRtf("{\\rtf1\\trowd\\clbrdrt\\brdrs\\cellx1000\\intbl a\\cell\\row}");
+    EXPECT_EQ(TablesOf(*plain)[0]->format().border(), 0);
+    EXPECT_EQ(TablesOf(*ruled)[0]->format().border(), 1);
+}
+
+TEST(RtfHyperlinks, FieldResultBecomesALink) {
+    struct LinkCase {
+        const char* what;
+        std::string field;
+        QString href;
+    };
+    const std::vector<LinkCase> cases = {
+        {"quoted address", "{\\field{\\*\\fldinst{HYPERLINK \"https://x.org/a b\"}}{\\fldrslt{\\ul site}}}", "https://x.org/a b"},
+        {"WordPad's bare address", "{\\field{\\*\\fldinst{HYPERLINK https://x.org }}{\\fldrslt{site}}}", "https://x.org"},
+        {"switches with arguments", "{\\field{\\*\\fldinst HYPERLINK \"https://x.org\" \\\\o \"tip\" \\\\t \"_blank\"}{\\fldrslt site}}", "https://x.org"},
+        {"bookmark", "{\\field{\\*\\fldinst HYPERLINK \\\\l \"rules\"}{\\fldrslt site}}", "#rules"},
+        {"lower-case field name", "{\\field{\\*\\fldinst hyperlink \"mailto:a@b.c\"}{\\fldrslt site}}", "mailto:a@b.c"},
+        {"\\plain inside the result keeps the link", "{\\field{\\*\\fldinst HYPERLINK \"https://x.org\"}{\\fldrslt\\plain site}}", "https://x.org"},
+    };
+    for (const LinkCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto document = ReadRtf("{\\rtf1 see " + c.field + " now}");
+        EXPECT_EQ(TextOf(*document), "see site now");
+        const QTextCharFormat link = FormatOf(*document, "site");
+        EXPECT_TRUE(link.isAnchor());
+        EXPECT_EQ(link.anchorHref(), c.href);
+        EXPECT_FALSE(FormatOf(*document, "now").isAnchor());
+    }
+}
+
+TEST(RtfHyperlinks, OtherFieldsAreNoLinks) {
+    const auto document = ReadRtf("{\\rtf1{\\field{\\*\\fldinst PAGE}{\\fldrslt 3}}}");
+    EXPECT_FALSE(FormatOf(*document, "3").isAnchor());
+}
+
+TEST(RtfPictures, ShownAtTheirGivenSize) {
+    const QImage image = TwoColourImage(4, 2);
+    struct PictureCase {
+        const char* what;
+        std::string pict;
+        QSizeF size;
+        bool lossless = true;
+    };
+    const std::string png = Hex(Encoded(image, "PNG"));
+    const std::string jpeg = Hex(Encoded(image, "JPG"));
+    const QByteArray pngBytes = Encoded(image, "PNG");
+    const std::vector<PictureCase> cases = {
+        {"PNG at its goal size", "\\pict\\pngblip\\picw4\\pich2\\picwgoal600\\pichgoal300 " + png, {40, 20}},
+        {"goal size scaled", "\\pict\\pngblip\\picwgoal600\\pichgoal300\\picscalex50\\picscaley200 " + png, {20, 40}},
+        {"no goal: the picture's own pixels", "\\pict\\pngblip " + png, {4, 2}},
+        {"hex split across lines", "\\pict\\pngblip\\picwgoal60\\pichgoal30 " + png.substr(0, 7) + "\r\n" + png.substr(7), {4, 2}},
+        {"JPEG", "\\pict\\jpegblip\\picwgoal60\\pichgoal30 " + jpeg, {4, 2}, false},
+        {"binary data", "\\pict\\pngblip\\picwgoal60\\pichgoal30\\bin" + std::to_string(pngBytes.size()) + " " +
+                            pngBytes.toStdString(), {4, 2}},
+        {"inside \\shppict with the fallback skipped",
+         "{\\*\\shppict{\\pict\\pngblip " + png + "}}{\\nonshppict{\\pict\\wmetafile8 0100}}", {4, 2}},
+    };
+    for (const PictureCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto document = ReadRtf("{\\rtf1 a{" + c.pict + "}b}");
+        EXPECT_EQ(TextOf(*document), QString::fromUtf8("a\uFFFCb"));
+        const auto images = ImagesOf(*document);
+        ASSERT_EQ(images.size(), 1);
+        EXPECT_EQ(QSizeF(images[0].width(), images[0].height()), c.size);
+        const QImage shown = ResourceImage(*document, images[0]);
+        EXPECT_EQ(shown.size(), image.size());
+        if (c.lossless) {
+            EXPECT_EQ(shown.convertToFormat(image.format()), image);
+        }
+    }
+}
+
+TEST(RtfPictures, DeviceIndependentBitmap) {
+    // 2 x 1 pixels at 24 bits: blue then white, one row padded to 8 bytes.
+    const QByteArray dib = QByteArray::fromHex(
+        "28000000" "02000000" "01000000" "0100" "1800" "00000000" "08000000" "00000000" "00000000"
+        "00000000" "00000000" "ff0000" "ffffff" "0000");
+    const auto document = ReadRtf("{\\rtf1{\\pict\\dibitmap0\\picw2\\pich1 " + Hex(dib) + "}}");
+    const auto images = ImagesOf(*document);
+    ASSERT_EQ(images.size(), 1);
+    const QImage shown = ResourceImage(*document, images[0]);
+    EXPECT_EQ(shown.size(), QSize(2, 1));
+    EXPECT_EQ(QColor(shown.pixel(0, 0)), QColor(0, 0, 255));
+    EXPECT_EQ(QColor(shown.pixel(1, 0)), QColor(255, 255, 255));
+}
+
+TEST(RtfPictures, UnreadablePicturesAreLeftOut) {
+    const std::vector<std::string> cases = {
+        "{\\pict\\pngblip 89504e470d0a1a0aDEADBEEF}",
+        "{\\pict\\jpegblip ffd8ffe000}",
+        "{\\pict\\macpict 0102030405}",
+        "{\\pict\\pngblip}",
+        "{\\pict\\pngblip\\bin999999 89504e}",
+    };
+    for (const std::string& pict : cases) {
+        SCOPED_TRACE(pict);
+        const auto document = ReadRtf("{\\rtf1 a" + pict + "b}");
+        EXPECT_TRUE(ImagesOf(*document).isEmpty());
+        EXPECT_TRUE(TextOf(*document).startsWith("a"));
+    }
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QTextCharFormat>
+#include <QTextDocument>
+#include <memory>
+#include <string_view>
+
+class QTextTable;
+
+// A document read from rich text.
+std::unique_ptr<QTextDocument> ReadRtf(std::string_view rtf);
+
+// The document's text with paragraphs (and table cells) ended by '\n' and every other character,
+// line separators and non-breaking spaces included, as it is stored.
+QString TextOf(const QTextDocument& document);
+
+// The character format of the first occurrence of text, which must be present.
+QTextCharFormat FormatOf(const QTextDocument& document, const QString& text);
+QTextBlockFormat BlockFormatOf(const QTextDocument& document, const QString& text);
+
+// The tables of the document, outermost first, in document order.
+QList<QTextTable*> TablesOf(const QTextDocument& document);
+QString CellText(QTextTable* table, int row, int column);
+
+// Hexadecimal text of bytes, as \pict data is written.
+std::string Hex(const QByteArray& bytes);
+
+QByteArray FixtureBytes(const QString& name);
