@@ -2,8 +2,12 @@
 
 #include <QColor>
 
+#include <ostream>
+
 #include <algorithm>
 #include <cstdlib>
+
+void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
 QString InvalidGraphicMessage(const std::function<void()>& action) {
     try {
@@ -27,8 +31,8 @@ int ChannelDifference(QRgb first, QRgb second) {
 
 int LargestChannelDifference(const QImage& first, const QImage& second) {
     if (first.size() != second.size()) return 256;
-    const QImage a = first.convertToFormat(QImage::Format_ARGB32);
-    const QImage b = second.convertToFormat(QImage::Format_ARGB32);
+    const QImage a = first.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage b = second.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     int largest = 0;
     for (int y = 0; y < a.height(); ++y) {
         for (int x = 0; x < a.width(); ++x) largest = std::max(largest, ChannelDifference(a.pixel(x, y), b.pixel(x, y)));

@@ -8,6 +8,10 @@
 #include <QString>
 
 #include <functional>
+#include <iosfwd>
+
+// Lets test failures show texts as text.
+void PrintTo(const QString& text, std::ostream* out);
 
 // Loads a picture of type Format from bytes, as the picture registry does from a stream.
 template <class Format>
@@ -29,7 +33,8 @@ Format Loaded(const QByteArray& bytes) {
 QString InvalidGraphicMessage(const std::function<void()>& action);
 
 // Largest difference of one colour channel between two pictures of the same size; 256 when the
-// sizes differ. Alpha is compared too, so a transparent pixel differs from an opaque one.
+// sizes differ. Compared premultiplied: a transparent pixel differs from an opaque one, but all
+// transparent pixels are alike whatever colour they carry.
 int LargestChannelDifference(const QImage& first, const QImage& second);
 
 // Reads bytes with Qt's own reader of the given format ("JPG", "GIF").

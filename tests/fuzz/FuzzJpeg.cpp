@@ -1,0 +1,17 @@
+// Feeds arbitrary bytes to the JPEG reader; only EInvalidGraphic may come out.
+#include "platform/Exceptions.h"
+#include "platform/JPEGImage.h"
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    TJPEGImage picture;
+    try {
+        picture.LoadFromBytes(QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size)));
+    } catch (const EInvalidGraphic&) {
+        return 0;
+    }
+    const QImage image = picture.ToImage();
+    return image.width() == picture.Width() ? 0 : -1;
+}
