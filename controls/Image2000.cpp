@@ -3,6 +3,7 @@
 #include "controls/Real48.h"
 #include "platform/Bitmap.h"
 #include "platform/Exceptions.h"
+#include "platform/GIFImage.h"
 #include "platform/JPEGImage.h"
 #include "platform/ResourceStream.h"
 
@@ -70,6 +71,16 @@ void TImage2000::ConvertAll2Bmp(QString sourceFileName, QString destinationFileN
     if (const TGraphic* graphic = source.Picture()->Graphic()) bitmap->Assign(*graphic);
     else bitmap->Assign(QImage());
     destination.Picture()->SaveToFile(destinationFileName);
+}
+
+void TImage2000::LoadGIFResource(QString resourceName) {
+    TGIFImage gif;
+    TResourceStream stream(resourceName, QStringLiteral("RCDATA"));
+    gif.LoadFromStream(stream);
+    if (gif.Empty()) return Picture()->Assign(nullptr);  // a GIF without frames has no bitmap
+    TBitmap bitmap;
+    bitmap.Assign(gif);
+    Picture()->Assign(&bitmap);
 }
 
 void TImage2000::LoadBMPResource(QString resourceName) { Picture()->Bitmap()->LoadFromResourceName(resourceName); }

@@ -12,7 +12,8 @@ class Real48;
 // GIF and JPEG resources, and turn any picture file into a Windows bitmap file.
 //
 // A window layout (.ui) restores it by writing PictureResource, MaxHeight, MaxWidth and Scale in
-// this order, so the fit that writing Scale runs sees the stored picture and box.
+// this order, so the fit that writing Scale runs sees the stored picture and box. PictureResource
+// must be a <string notr="true">: uic writes translatable strings last, after Scale.
 class TImage2000 : public TImage {
     Q_OBJECT
     Q_PROPERTY(QString PictureResource READ PictureResource WRITE setPictureResource)

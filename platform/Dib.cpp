@@ -127,7 +127,11 @@ struct Channel {
         if (bits == 0) return 255;
         const uint32_t value = (pixel & mask) >> shift;
         if (bits >= 8) return static_cast<int>(value >> (bits - 8));
-        return static_cast<int>(value * 255 / ((uint32_t(1) << bits) - 1));
+        // Narrow fields are widened by repeating their bits, as the system's drawing does:
+        // 5-bit 0x1F becomes 0xFF and 0x10 becomes 0x84.
+        uint32_t wide = 0;
+        for (int shift = 8 - bits; shift > -bits; shift -= bits) wide |= shift >= 0 ? value << shift : value >> -shift;
+        return static_cast<int>(wide);
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include "platform/Bitmap.h"
 #include "platform/Exceptions.h"
+#include "platform/GIFImage.h"
 #include "platform/Icon.h"
 #include "platform/JPEGImage.h"
 
@@ -29,6 +30,7 @@ const std::array kFormats{
     PictureFormat{"ico", &Make<TIcon>},
     PictureFormat{"jpg", &Make<TJPEGImage>},
     PictureFormat{"jpeg", &Make<TJPEGImage>},
+    PictureFormat{"gif", &Make<TGIFImage>},
 };
 
 struct PictureSignature {
@@ -42,6 +44,7 @@ const std::array kSignatures{
     PictureSignature{0, "BM", &Make<TBitmap>},
     PictureSignature{0, QByteArrayView("\0\0\1\0", 4), &Make<TIcon>},
     PictureSignature{0, "\xFF\xD8\xFF", &Make<TJPEGImage>},
+    PictureSignature{0, "GIF8", &Make<TGIFImage>},
 };
 
 QString ExtensionOf(const QString& fileName) {

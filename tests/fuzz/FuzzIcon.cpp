@@ -1,0 +1,21 @@
+// Feeds arbitrary bytes to the icon reader; only EInvalidGraphic may come out, and an accepted
+// icon has a size within the reader's limit.
+#include "platform/Dib.h"
+#include "platform/Exceptions.h"
+#include "platform/Icon.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    TIcon icon;
+    try {
+        icon.LoadFromBytes(QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size)));
+    } catch (const EInvalidGraphic&) {
+        return 0;
+    }
+    const uint64_t pixels = uint64_t(icon.Width()) * uint64_t(icon.Height());
+    if (icon.Empty() || pixels > kMaxDibPixels || icon.Image().format() != QImage::Format_ARGB32) std::abort();
+    return 0;
+}
