@@ -6,8 +6,6 @@ TImage::TImage(QWidget* parent) : QWidget(parent) {
     picture_.SetOnChange([this] { update(); });
 }
 
-TImage::~TImage() { picture_.SetOnChange(nullptr); }
-
 void TImage::setStretch(bool stretch) {
     if (stretch_ == stretch) return;
     stretch_ = stretch;

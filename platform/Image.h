@@ -13,7 +13,6 @@ class TImage : public QWidget {
 
 public:
     explicit TImage(QWidget* parent = nullptr);
-    ~TImage() override;
 
     TPicture* Picture() { return &picture_; }
     const TPicture* Picture() const { return &picture_; }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <vector>
 
 namespace {
@@ -18,6 +19,8 @@ struct FitCase {
     int width;
     int height;
 };
+
+void PrintTo(const FitCase& c, std::ostream* out) { *out << c.what; }
 
 void GivePicture(TImage2000& control, int width, int height) {
     if (width > 0) control.Picture()->Bitmap()->SetSize(width, height);
