@@ -40,11 +40,15 @@ QList<QTextLength> ColumnWidths(const RtfRowDefinition& row, int columns) {
 
 }  // namespace
 
-RtfDocumentBuilder::RtfDocumentBuilder(QTextDocument& document) : document_(document), cursor_(&document) {
+// The whole document is written as one edit: the layout and the views follow once at the end
+// instead of after every run, and the cursor does not measure lines while they are being built.
+RtfDocumentBuilder::RtfDocumentBuilder(QTextDocument& document)
+    : document_(document), cursor_(&document), edit_(&document) {
     cursor_.movePosition(QTextCursor::End);
+    edit_.beginEditBlock();
 }
 
-RtfDocumentBuilder::~RtfDocumentBuilder() = default;
+RtfDocumentBuilder::~RtfDocumentBuilder() { edit_.endEditBlock(); }
 
 void RtfDocumentBuilder::EnterTableLevel(int level, const RtfRowDefinition& row) {
     while (int(tables_.size()) > level) CloseInnermostTable();

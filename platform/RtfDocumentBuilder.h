@@ -78,6 +78,7 @@ private:
 
     QTextDocument& document_;
     QTextCursor cursor_;
+    QTextCursor edit_;  // holds the edit block open while the builder lives
     std::vector<OpenTable> tables_;
     bool pageBreakBefore_ = false;  // the current paragraph follows a \page
     int pictures_ = 0;

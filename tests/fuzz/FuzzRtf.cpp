@@ -1,0 +1,23 @@
+// Feeds arbitrary bytes to the rich text reader: whatever they hold, reading ends with a document.
+#include "platform/RtfReader.h"
+
+#include <QGuiApplication>
+#include <QTextDocument>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+// Fonts in character formats need a GUI application; the offscreen platform needs no display.
+// Picture decoders' complaints about broken data are expected here and would only slow the run.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    static QGuiApplication application(*argc, *argv);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    QTextDocument document;
+    RtfReader::Read(std::string_view(reinterpret_cast<const char*>(data), size), document);
+    return document.blockCount() >= 1 ? 0 : -1;
+}
