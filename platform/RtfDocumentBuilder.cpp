@@ -17,13 +17,28 @@ double Pixels(int twips) { return twips / kTwipsPerPixel; }
 QTextTableFormat TableFormat(const RtfRowDefinition& row) {
     QTextTableFormat format;
     format.setBorderCollapse(true);
-    format.setBorder(row.bordered ? 1 : 0);
-    format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
-    format.setBorderBrush(Qt::black);
+    // Lines are drawn per cell edge, as the row definition gives them.
+    format.setBorder(0);
     format.setCellSpacing(0);
     format.setCellPadding(std::clamp(Pixels(row.gap), 0.0, kLargestCellPadding));
     format.setLeftMargin(std::clamp(Pixels(row.left), 0.0, kLargestCellPadding));
     return format;
+}
+
+// A line at least a pixel wide, so that hairlines still show.
+double LineWidth(const RtfCellEdge& edge) {
+    return edge.line ? std::clamp(Pixels(edge.width), 1.0, kLargestCellPadding) : 0.0;
+}
+
+void SetEdges(QTextTableCellFormat& format, const std::array<RtfCellEdge, 4>& edges) {
+    using Side = RtfCellDefinition::Side;
+    const auto style = QTextFrameFormat::BorderStyle_Solid;
+    format.setTopBorder(LineWidth(edges[Side::Top]));
+    format.setLeftBorder(LineWidth(edges[Side::Left]));
+    format.setBottomBorder(LineWidth(edges[Side::Bottom]));
+    format.setRightBorder(LineWidth(edges[Side::Right]));
+    format.setBorderStyle(style);
+    format.setBorderBrush(Qt::black);
 }
 
 QList<QTextLength> ColumnWidths(const RtfRowDefinition& row, int columns) {
@@ -90,7 +105,7 @@ void RtfDocumentBuilder::EndRow(int level, const RtfRowDefinition& row) {
     OpenTable& open = tables_.back();
     if (open.rowEnded) return;
     if (!open.widthsFixed) ApplyRowDefinition(open, row);
-    ColorCells(open, row);
+    FormatCells(open, row);
     MergeCellsAcross(open, row);
     MergeCellsDown(open, row);
     open.rowEnded = true;
@@ -152,13 +167,14 @@ void RtfDocumentBuilder::ApplyRowDefinition(OpenTable& open, const RtfRowDefinit
     open.widthsFixed = true;
 }
 
-void RtfDocumentBuilder::ColorCells(OpenTable& open, const RtfRowDefinition& row) {
+void RtfDocumentBuilder::FormatCells(OpenTable& open, const RtfRowDefinition& row) {
     const int columns = std::min(int(row.cells.size()), open.table->columns());
     for (int column = 0; column < columns; ++column) {
-        if (!row.cells[column].background.isValid()) continue;
+        const RtfCellDefinition& definition = row.cells[column];
         QTextTableCell cell = open.table->cellAt(open.row, column);
         QTextTableCellFormat format = cell.format().toTableCellFormat();
-        format.setBackground(row.cells[column].background);
+        if (definition.background.isValid()) format.setBackground(definition.background);
+        SetEdges(format, definition.edges);
         cell.setFormat(format);
     }
 }

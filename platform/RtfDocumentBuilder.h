@@ -7,15 +7,25 @@
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
 #include <QTextCursor>
+#include <array>
 #include <vector>
 
 class QTextDocument;
 class QTextTable;
 
+// One edge of a cell: drawn as a line or not.
+struct RtfCellEdge {
+    bool line = false;
+    int width = 15;  // \brdrwN, twips
+};
+
 // What \trowd .. \cellx says about the cells of a table row.
 struct RtfCellDefinition {
+    enum Side { Top, Left, Bottom, Right };
+
     int rightEdge = 0;  // twips from the left margin
     QColor background;
+    std::array<RtfCellEdge, 4> edges;
     bool mergeFirst = false;  // \clmgf: first of cells merged across
     bool merged = false;      // \clmrg: part of the cell before it
     bool verticalMergeFirst = false;
@@ -27,7 +37,7 @@ struct RtfRowDefinition {
     RtfCellDefinition next;  // properties given so far for the cell that the next \cellx ends
     int left = 0;  // \trleft, twips
     int gap = 0;   // \trgaph: half the space between cells, twips
-    bool bordered = false;
+    int borderSide = -1;  // the side of the next cell that border words describe; -1 for none
 };
 
 // Writes rich text into a document in runs: text with one format at a time, paragraph marks,
@@ -70,7 +80,7 @@ private:
     void CloseInnermostTable();
     void MoveToCurrentCell(OpenTable& open);
     void ApplyRowDefinition(OpenTable& open, const RtfRowDefinition& row);
-    void ColorCells(OpenTable& open, const RtfRowDefinition& row);
+    void FormatCells(OpenTable& open, const RtfRowDefinition& row);
     void MergeCellsAcross(OpenTable& open, const RtfRowDefinition& row);
     void MergeCellsDown(OpenTable& open, const RtfRowDefinition& row);
     void EndVerticalMerge(OpenTable& open, int column, int lastRow);

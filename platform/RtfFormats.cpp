@@ -14,7 +14,7 @@ constexpr double kSingleLineTwips = 240.0;
 constexpr double kLargestLength = 16384.0;
 constexpr double kLargestPointSize = 1638.0;
 
-double Pixels(int twips) { return std::clamp(twips / kTwipsPerPixel, -kLargestLength, kLargestLength); }
+double Pixels(double twips) { return std::clamp(twips / kTwipsPerPixel, -kLargestLength, kLargestLength); }
 
 QTextCharFormat::UnderlineStyle UnderlineStyle(RtfUnderline underline) {
     switch (underline) {
@@ -56,7 +56,9 @@ Qt::Alignment Alignment(RtfAlignment alignment) {
 }
 
 void SetFont(QTextCharFormat& format, const RtfFontTable::Font* font) {
-    if (!font || font->name.isEmpty()) return;
+    // A symbol font's bytes were turned into the characters they show, which any font has; the
+    // symbol font itself, where a system has one, would draw them as other glyphs.
+    if (!font || font->name.isEmpty() || font->charset == 2) return;
     format.setFontFamilies(QStringList{font->name});
     format.setFontStyleHint(font->family);
 }
@@ -69,8 +71,23 @@ void SetLineSpacing(QTextBlockFormat& format, const RtfParaState& state) {
     } else if (state.lineSpacing > 0) {
         format.setLineHeight(Pixels(state.lineSpacing), QTextBlockFormat::MinimumHeight);
     } else {
-        format.setLineHeight(Pixels(-std::max(state.lineSpacing, -INT32_MAX)), QTextBlockFormat::FixedHeight);
+        format.setLineHeight(Pixels(-double(state.lineSpacing)), QTextBlockFormat::FixedHeight);
     }
+}
+
+// Qt measures tab positions from where a paragraph's first line starts, Word from the margin; and
+// Word stops at a hanging indent as if it were a tab, which is how list labels line up.
+void SetTabs(QTextBlockFormat& format, const RtfParaState& state) {
+    const double lineStart = double(state.leftIndent) + state.firstIndent;
+    QList<int> stops = state.tabStops;
+    if (state.firstIndent < 0) stops.append(state.leftIndent);
+    std::sort(stops.begin(), stops.end());
+    stops.erase(std::unique(stops.begin(), stops.end()), stops.end());
+    QList<QTextOption::Tab> tabs;
+    for (const int stop : stops) {
+        if (stop > lineStart) tabs.append(QTextOption::Tab(Pixels(stop - lineStart), QTextOption::LeftTab));
+    }
+    if (!tabs.isEmpty()) format.setTabPositions(tabs);
 }
 
 }  // namespace
@@ -105,10 +122,6 @@ QTextBlockFormat RtfBlockFormat(const RtfParaState& state) {
     format.setBottomMargin(std::max(0.0, Pixels(state.spaceAfter)));
     SetLineSpacing(format, state);
     if (state.pageBreakBefore) format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
-    if (!state.tabStops.isEmpty()) {
-        QList<QTextOption::Tab> tabs;
-        for (const int position : state.tabStops) tabs.append(QTextOption::Tab(Pixels(position), QTextOption::LeftTab));
-        format.setTabPositions(tabs);
-    }
+    SetTabs(format, state);
     return format;
 }

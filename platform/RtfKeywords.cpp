@@ -19,7 +19,8 @@ constexpr Named kKeywords[] = {
     {"fonttbl", {K::FontTable}}, {"colortbl", {K::ColorTable}}, {"pict", {K::Picture}},
     {"field", {K::Field}}, {"fldinst", {K::FieldInstruction}}, {"fldrslt", {K::FieldResult}},
     {"shppict", {K::ShapePicture}}, {"nesttableprops", {K::NestedTableProperties}},
-    {"upr", {K::UnicodePair}}, {"ud", {K::UnicodeVersion}},
+    {"upr", {K::UnicodePair}}, {"ud", {K::UnicodeVersion}}, {"listtext", {K::ListLabel}},
+    {"pntext", {K::ListLabel}},
 
     // Text that belongs to the page layout, to notes, to the document's properties or to
     // definitions (styles, lists, revisions), and data only another program can use.
@@ -82,9 +83,22 @@ constexpr Named kKeywords[] = {
 
     {"trowd", {K::RowDefaults}}, {"cellx", {K::CellEdge}}, {"cell", {K::Cell}},
     {"row", {K::Row}}, {"nestcell", {K::NestedCell}}, {"nestrow", {K::NestedRow}},
-    {"trgaph", {K::RowGap}}, {"trleft", {K::RowLeft}}, {"brdrs", {K::RowBorder}},
-    {"brdrth", {K::RowBorder}}, {"brdrdb", {K::RowBorder}}, {"brdrsh", {K::RowBorder}},
-    {"brdrdot", {K::RowBorder}}, {"brdrdash", {K::RowBorder}}, {"clcbpat", {K::CellBackground}},
+    {"trgaph", {K::RowGap}}, {"trleft", {K::RowLeft}}, {"clcbpat", {K::CellBackground}},
+    // Borders: a word names the edge, the words after it describe the line. Only cell edges are
+    // drawn; the others are named so that their lines are not taken for a cell's.
+    {"clbrdrt", {K::CellBorderTop}}, {"clbrdrl", {K::CellBorderLeft}},
+    {"clbrdrb", {K::CellBorderBottom}}, {"clbrdrr", {K::CellBorderRight}},
+    {"trbrdrt", {K::OtherBorder}}, {"trbrdrl", {K::OtherBorder}}, {"trbrdrb", {K::OtherBorder}},
+    {"trbrdrr", {K::OtherBorder}}, {"trbrdrh", {K::OtherBorder}}, {"trbrdrv", {K::OtherBorder}},
+    {"brdrt", {K::OtherBorder}}, {"brdrl", {K::OtherBorder}}, {"brdrb", {K::OtherBorder}},
+    {"brdrr", {K::OtherBorder}}, {"box", {K::OtherBorder}}, {"brdrbar", {K::OtherBorder}},
+    {"chbrdr", {K::OtherBorder}}, {"brdrs", {K::BorderLine}}, {"brdrth", {K::BorderLine}},
+    {"brdrdb", {K::BorderLine}}, {"brdrsh", {K::BorderLine}}, {"brdrdot", {K::BorderLine}},
+    {"brdrdash", {K::BorderLine}}, {"brdrhair", {K::BorderLine}}, {"brdrtriple", {K::BorderLine}},
+    {"brdrdashsm", {K::BorderLine}}, {"brdrdashd", {K::BorderLine}}, {"brdrdashdd", {K::BorderLine}},
+    {"brdrinset", {K::BorderLine}}, {"brdroutset", {K::BorderLine}}, {"brdrwavy", {K::BorderLine}},
+    {"brdrnone", {K::BorderNone}}, {"brdrnil", {K::BorderNone}}, {"brdrtbl", {K::BorderNone}},
+    {"brdrw", {K::BorderWidth}},
     {"clmgf", {K::CellMergeFirst}}, {"clmrg", {K::CellMerge}},
     {"clvmgf", {K::CellVerticalMergeFirst}}, {"clvmrg", {K::CellVerticalMerge}},
 
@@ -124,7 +138,7 @@ RtfKeywordGroup GroupOf(RtfKeyword keyword) {
     if (within(K::Font, K::Blue)) return RtfKeywordGroup::TableEntry;
     if (within(K::Plain, K::SmallCaps)) return RtfKeywordGroup::Character;
     if (within(K::ParagraphDefaults, K::TabStop)) return RtfKeywordGroup::Paragraph;
-    if (within(K::RowDefaults, K::CellVerticalMerge)) return RtfKeywordGroup::Table;
+    if (within(K::RowDefaults, K::BorderWidth)) return RtfKeywordGroup::Table;
     if (within(K::PngBlip, K::PictureScaleY)) return RtfKeywordGroup::Picture;
     if (keyword == K::Character) return RtfKeywordGroup::SpecialCharacter;
     return RtfKeywordGroup::Unknown;

@@ -11,7 +11,7 @@ enum class RtfKeyword : uint8_t {
     Ansi, Mac, Pc, Pca, AnsiCodePage, DefaultFont, DefaultTab, UnicodeSkip, Unicode,
     // destinations we read
     FontTable, ColorTable, Picture, Field, FieldInstruction, FieldResult, ShapePicture,
-    NestedTableProperties, UnicodePair, UnicodeVersion,
+    NestedTableProperties, UnicodePair, UnicodeVersion, ListLabel,
     // destinations whose content is not shown
     SkippedDestination,
     // font and colour table entries
@@ -26,8 +26,9 @@ enum class RtfKeyword : uint8_t {
     LeftIndent, RightIndent, FirstIndent, SpaceBefore, SpaceAfter, LineSpacing, LineMultiple,
     InTable, NestLevel, PageBreakBefore, TabStop,
     // tables
-    RowDefaults, CellEdge, Cell, Row, NestedCell, NestedRow, RowGap, RowLeft, RowBorder,
-    CellBackground, CellMergeFirst, CellMerge, CellVerticalMergeFirst, CellVerticalMerge,
+    RowDefaults, CellEdge, Cell, Row, NestedCell, NestedRow, RowGap, RowLeft, CellBackground,
+    CellMergeFirst, CellMerge, CellVerticalMergeFirst, CellVerticalMerge, CellBorderTop,
+    CellBorderLeft, CellBorderBottom, CellBorderRight, OtherBorder, BorderLine, BorderNone, BorderWidth,
     // pictures
     PngBlip, JpegBlip, EmfBlip, WindowsMetafile, DeviceBitmap, OtherPictureFormat, PictureWidth,
     PictureHeight, PictureGoalWidth, PictureGoalHeight, PictureScaleX, PictureScaleY,

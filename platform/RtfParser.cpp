@@ -133,6 +133,18 @@ void RtfParser::EndDestination(const RtfGroupState& closing) {
     case RtfDestination::ColorTable: charFormatValid_ = false; break;
     default: break;
     }
+    if (closing.listLabel && !Current().listLabel) DropBlankLabel();
+}
+
+// A list level without a number still writes its label, a lone tab, which the word processors do
+// not show.
+void RtfParser::DropBlankLabel() {
+    FlushRun();
+    const auto label = paragraph_.begin() + qsizetype(std::min(labelStart_, paragraph_.size()));
+    const bool blank = std::all_of(label, paragraph_.end(), [](const Piece& piece) {
+        return piece.image.isNull() && std::all_of(piece.text.begin(), piece.text.end(), [](QChar c) { return c.isSpace(); });
+    });
+    if (blank) paragraph_.erase(label, paragraph_.end());
 }
 
 // A group inside \upr is either the 8-bit version, skipped, or {\*\ud ...}, read as text.
@@ -258,6 +270,12 @@ void RtfParser::OnDestinationWord(RtfKeyword keyword) {
         }
         break;
     case RtfKeyword::UnicodePair: state.destination = RtfDestination::UnicodePair; break;
+    case RtfKeyword::ListLabel:
+        if (state.listLabel || state.destination != RtfDestination::Text) break;
+        FlushRun();
+        labelStart_ = paragraph_.size();
+        state.listLabel = true;
+        break;
     case RtfKeyword::SkippedDestination: StartSkipping(); break;
     default: break;  // \shppict, \nesttableprops, \ud: their content is read as it comes
     }
@@ -363,6 +381,7 @@ void RtfParser::OnTableWord(RtfKeyword keyword, int value) {
         row.next.rightEdge = value;
         if (row.cells.size() < RtfDocumentBuilder::kMaxColumns) row.cells.append(row.next);
         row.next = RtfCellDefinition();
+        row.borderSide = -1;
         break;
     case RtfKeyword::Cell: OnCellEnd(1); break;
     case RtfKeyword::NestedCell: OnCellEnd(std::max(2, level)); break;
@@ -370,7 +389,16 @@ void RtfParser::OnTableWord(RtfKeyword keyword, int value) {
     case RtfKeyword::NestedRow: OnRowEnd(std::max(2, level)); break;
     case RtfKeyword::RowGap: row.gap = value; break;
     case RtfKeyword::RowLeft: row.left = value; break;
-    case RtfKeyword::RowBorder: row.bordered = true; break;
+    case RtfKeyword::CellBorderTop: row.borderSide = RtfCellDefinition::Top; break;
+    case RtfKeyword::CellBorderLeft: row.borderSide = RtfCellDefinition::Left; break;
+    case RtfKeyword::CellBorderBottom: row.borderSide = RtfCellDefinition::Bottom; break;
+    case RtfKeyword::CellBorderRight: row.borderSide = RtfCellDefinition::Right; break;
+    case RtfKeyword::OtherBorder: row.borderSide = -1; break;
+    case RtfKeyword::BorderLine: case RtfKeyword::BorderNone: case RtfKeyword::BorderWidth:
+        if (row.borderSide < 0) break;
+        if (keyword == RtfKeyword::BorderWidth) row.next.edges[size_t(row.borderSide)].width = value;
+        else row.next.edges[size_t(row.borderSide)].line = keyword == RtfKeyword::BorderLine;
+        break;
     case RtfKeyword::CellBackground: row.next.background = colors_.At(value); break;
     case RtfKeyword::CellMergeFirst: row.next.mergeFirst = true; break;
     case RtfKeyword::CellMerge: row.next.merged = true; break;

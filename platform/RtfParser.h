@@ -79,6 +79,7 @@ private:
     void ResolveDanglingSurrogate();
     void FlushRun();
     void InsertPicture();
+    void DropBlankLabel();
 
     void OnParagraphEnd(bool pageBreakAfter);
     void OnCellEnd(int level);
@@ -119,6 +120,7 @@ private:
     int runBytesCodePage_ = 0;
     char16_t danglingHighSurrogate_ = 0;
     std::vector<Piece> paragraph_;
+    size_t labelStart_ = 0;  // where the list label of the paragraph begins in paragraph_
 
     RtfCharState formatState_;
     QTextCharFormat charFormat_;

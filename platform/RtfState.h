@@ -65,4 +65,5 @@ struct RtfGroupState {
     RtfDestination destination = RtfDestination::Text;
     int unicodeSkip = 1;  // \ucN
     int field = -1;       // index of the innermost field this group belongs to
+    bool listLabel = false;  // inside \listtext or \pntext
 };

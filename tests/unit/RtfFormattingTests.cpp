@@ -9,7 +9,7 @@
 namespace {
 
 const std::string kHeader =
-    "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman Times New Roman;}{\\f1\\fswiss Arial;}}"
+    "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman Times New Roman;}{\\f1\\fswiss Arial;}{\\f2\\fcharset2 Symbol;}}"
     "{\\colortbl;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}";
 
 struct CharCase {
@@ -66,6 +66,13 @@ TEST(RtfFormatting, CharacterProperties) {
     }
 }
 
+TEST(RtfFormatting, SymbolFontCharactersAreShownInTheTextFont) {
+    // The Symbol font's X is a capital xi; no font is named for it, so the default font draws it.
+    const auto document = ReadRtf(kHeader + "\\f2 X}");
+    EXPECT_EQ(TextOf(*document), QString::fromUtf8("Ξ"));
+    EXPECT_FALSE(FormatOf(*document, QString::fromUtf8("Ξ")).hasProperty(QTextFormat::FontFamilies));
+}
+
 TEST(RtfFormatting, RunsKeepTheirOwnFormat) {
     const auto document = ReadRtf(kHeader + "a\\b b\\i c\\b0 d}");
     EXPECT_EQ(TextOf(*document), "abcd");
@@ -95,6 +102,12 @@ TEST(RtfFormatting, ParagraphProperties) {
         {"tab stops", "\\tx720\\tx1440 X", [](auto& f) {
              return f.tabPositions().size() == 2 && f.tabPositions()[1].position == 96;
          }},
+        // Qt counts tab positions from the start of the first line, here 360 twips in.
+        {"a hanging indent is a tab stop", "\\li720\\fi-360\\tx1440 X", [](auto& f) {
+             return f.tabPositions().size() == 2 && f.tabPositions()[0].position == 24 &&
+                    f.tabPositions()[1].position == 72;
+         }},
+        {"stops before the first line are of no use", "\\li720\\tx360 X", [](auto& f) { return f.tabPositions().isEmpty(); }},
         {"\\pard resets", "\\qc\\li720\\pard X", [](auto& f) { return f.alignment() == Qt::AlignLeft && f.leftMargin() == 0; }},
         {"the properties in force at \\par count", "X\\qc\\par", [](auto& f) { return f.alignment() == Qt::AlignHCenter; }},
         {"each paragraph its own", "\\qc a\\par\\pard X\\par", [](auto& f) { return f.alignment() == Qt::AlignLeft; }},

@@ -121,11 +121,21 @@ TEST(RtfTables, MergedAndShadedCells) {
     EXPECT_EQ(CellText(table, 1, 1), "q");
 }
 
-TEST(RtfTables, BordersFollowTheRowDefinition) {
-    const auto plain = ReadRtf("{\\rtf1\\trowd\\cellx1000\\intbl a\\cell\\row}");
-    const auto ruled = ReadRtf("{\\rtf1\\trowd\\clbrdrt\\brdrs\\cellx1000\\intbl a\\cell\\row}");
-    EXPECT_EQ(TablesOf(*plain)[0]->format().border(), 0);
-    EXPECT_EQ(TablesOf(*ruled)[0]->format().border(), 1);
+TEST(RtfTables, CellEdgesAsTheRowDefinitionDrawsThem) {
+    // The first cell has a line below and a thick one on the left; the table's own border words
+    // and a paragraph border after the row definition draw nothing.
+    const auto document = ReadRtf(
+        "{\\rtf1\\trowd\\trbrdrt\\brdrs\\clbrdrb\\brdrs\\clbrdrl\\brdrw60\\brdrs\\clbrdrr\\brdrnone\\cellx1000"
+        "\\cellx2000\\brdrb\\brdrs\\intbl a\\cell b\\cell\\row}");
+    QTextTable* table = TablesOf(*document)[0];
+    EXPECT_EQ(table->format().border(), 0);
+    const QTextTableCellFormat first = table->cellAt(0, 0).format().toTableCellFormat();
+    EXPECT_EQ(first.bottomBorder(), 1);
+    EXPECT_EQ(first.leftBorder(), 4);
+    EXPECT_EQ(first.topBorder(), 0);
+    EXPECT_EQ(first.rightBorder(), 0);
+    const QTextTableCellFormat second = table->cellAt(0, 1).format().toTableCellFormat();
+    EXPECT_EQ(second.bottomBorder(), 0);
 }
 
 TEST(RtfHyperlinks, FieldResultBecomesALink) {

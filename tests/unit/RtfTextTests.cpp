@@ -106,6 +106,7 @@ TEST(RtfText, DestinationsThatAreNotShown) {
         {"\\bin data outside pictures is not text", "{\\rtf1 a\\bin2 xyb}", "ab"},
         {"hidden text", "{\\rtf1 a{\\v hidden}b\\v c\\v0 d}", "abd"},
         {"list numbers written as text", "{\\rtf1{\\listtext\\pard\\plain 1.\\tab}Item}", "1.\tItem"},
+        {"a label without a number is not shown", "{\\rtf1 a{\\listtext\\pard\\plain {\\b\\tab} }Item}", "aItem"},
         {"WordPad bullets",
          "{\\rtf1{\\fonttbl{\\f1\\fcharset2 Symbol;}}{\\pntext\\f1\\'B7\\tab}{\\*\\pn\\pnlvlblt{\\pntxtb\\'B7}}Item}",
          QString::fromUtf8("•\tItem")},
