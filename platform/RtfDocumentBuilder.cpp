@@ -137,11 +137,30 @@ void RtfDocumentBuilder::CloseInnermostTable() {
     tables_.pop_back();
 }
 
+// Qt rebuilds a table's whole grid after every change of its shape, which would make reading a long
+// table take time growing with the square of its rows. So a long table is written as a run of
+// tables of kRowsPerTable rows each, one right after the other, with the same columns.
+void RtfDocumentBuilder::ContinueInNewTable(OpenTable& open) {
+    for (int column = 0; column < int(open.verticalMergeStart.size()); ++column)
+        EndVerticalMerge(open, column, open.row);
+    cursor_ = open.after;
+    const int columns = open.table->columns();
+    QTextCursor after = cursor_;
+    open.table = cursor_.insertTable(1, columns, open.table->format());
+    open.after = after;
+    open.row = 0;
+    open.verticalMergeStart.assign(size_t(columns), -1);
+}
+
 void RtfDocumentBuilder::MoveToCurrentCell(OpenTable& open) {
     if (!open.rowEnded && !open.cellEnded) return;
     if (open.rowEnded) {
-        open.table->appendRows(1);
-        ++open.row;
+        if (open.row + 1 >= kRowsPerTable) {
+            ContinueInNewTable(open);
+        } else {
+            open.table->appendRows(1);
+            ++open.row;
+        }
         open.column = 0;
     } else {
         open.column = std::min(open.column + 1, kMaxColumns - 1);
@@ -171,6 +190,9 @@ void RtfDocumentBuilder::FormatCells(OpenTable& open, const RtfRowDefinition& ro
     const int columns = std::min(int(row.cells.size()), open.table->columns());
     for (int column = 0; column < columns; ++column) {
         const RtfCellDefinition& definition = row.cells[column];
+        const bool lined = std::any_of(definition.edges.begin(), definition.edges.end(),
+                                       [](const RtfCellEdge& edge) { return edge.line; });
+        if (!lined && !definition.background.isValid()) continue;
         QTextTableCell cell = open.table->cellAt(open.row, column);
         QTextTableCellFormat format = cell.format().toTableCellFormat();
         if (definition.background.isValid()) format.setBackground(definition.background);

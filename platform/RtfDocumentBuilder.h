@@ -51,6 +51,7 @@ public:
 
     // Word's limit is 63 columns; cells beyond this many in a row go into the last column.
     static constexpr int kMaxColumns = 256;
+    static constexpr int kRowsPerTable = 64;
 
     // Moves into (or out of) tables so that what comes next lands at this nesting level (0 for the
     // document body), creating a table with this row definition where one is needed.
@@ -78,6 +79,7 @@ private:
 
     void CreateTable(const RtfRowDefinition& row);
     void CloseInnermostTable();
+    void ContinueInNewTable(OpenTable& open);
     void MoveToCurrentCell(OpenTable& open);
     void ApplyRowDefinition(OpenTable& open, const RtfRowDefinition& row);
     void FormatCells(OpenTable& open, const RtfRowDefinition& row);

@@ -13,6 +13,7 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <map>
+#include <utility>
 #include <string>
 
 namespace {
@@ -61,10 +62,20 @@ std::string GenerateDocument(size_t bytes) {
     return rtf + "}";
 }
 
-const std::string& Document(size_t megabytes) {
-    static std::map<size_t, std::string> documents;
-    auto& document = documents[megabytes];
-    if (document.empty()) document = GenerateDocument(megabytes << 20);
+// One table of two columns running through the whole document, row after row.
+std::string GenerateTable(size_t bytes) {
+    const std::string cell = Escaped1251(QString::fromUtf8("Сумма равна числу"));
+    std::string rtf = "{\\rtf1\\ansi\\ansicpg1251{\\fonttbl{\\f0\\fcharset204 Arial;}}\\f0\n";
+    rtf.reserve(bytes + 4096);
+    while (rtf.size() < bytes)
+        rtf += "\\trowd\\cellx3000\\cellx6000\\pard\\intbl " + cell + "\\cell {\\b " + cell + "}\\cell\\row\n";
+    return rtf + "}";
+}
+
+const std::string& Document(size_t megabytes, bool table = false) {
+    static std::map<std::pair<size_t, bool>, std::string> documents;
+    auto& document = documents[{megabytes, table}];
+    if (document.empty()) document = table ? GenerateTable(megabytes << 20) : GenerateDocument(megabytes << 20);
     return document;
 }
 
@@ -90,6 +101,16 @@ void ReadIntoDocument(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(rtf.size()));
 }
 
+void ReadLongTable(benchmark::State& state) {
+    const std::string& rtf = Document(size_t(state.range(0)), true);
+    for (auto _ : state) {
+        QTextDocument document;
+        RtfReader::Read(rtf, document);
+        benchmark::DoNotOptimize(document.characterCount());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(rtf.size()));
+}
+
 void LoadRichEditFromFile(benchmark::State& state) {
     const std::string& rtf = Document(size_t(state.range(0)));
     QTemporaryDir folder;
@@ -108,6 +129,7 @@ void LoadRichEditFromFile(benchmark::State& state) {
 
 BENCHMARK(Tokenize)->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond);
 BENCHMARK(ReadIntoDocument)->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadLongTable)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(LoadRichEditFromFile)->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond);
 
 }  // namespace
