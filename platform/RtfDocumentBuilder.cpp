@@ -139,7 +139,7 @@ void RtfDocumentBuilder::CloseInnermostTable() {
 
 // Qt rebuilds a table's whole grid after every change of its shape, which would make reading a long
 // table take time growing with the square of its rows. So a long table is written as a run of
-// tables of kRowsPerTable rows each, one right after the other, with the same columns.
+// tables of about kCellsPerTable cells each, one right after the other, with the same columns.
 void RtfDocumentBuilder::ContinueInNewTable(OpenTable& open) {
     for (int column = 0; column < int(open.verticalMergeStart.size()); ++column)
         EndVerticalMerge(open, column, open.row);
@@ -155,7 +155,7 @@ void RtfDocumentBuilder::ContinueInNewTable(OpenTable& open) {
 void RtfDocumentBuilder::MoveToCurrentCell(OpenTable& open) {
     if (!open.rowEnded && !open.cellEnded) return;
     if (open.rowEnded) {
-        if (open.row + 1 >= kRowsPerTable) {
+        if (open.row + 1 >= RowsPerTable(open.table->columns())) {
             ContinueInNewTable(open);
         } else {
             open.table->appendRows(1);

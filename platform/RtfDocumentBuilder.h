@@ -7,6 +7,7 @@
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
 #include <QTextCursor>
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -51,7 +52,9 @@ public:
 
     // Word's limit is 63 columns; cells beyond this many in a row go into the last column.
     static constexpr int kMaxColumns = 256;
-    static constexpr int kRowsPerTable = 64;
+    // Cells in one Qt table, at most; see ContinueInNewTable.
+    static constexpr int kCellsPerTable = 128;
+    static int RowsPerTable(int columns) { return std::max(1, kCellsPerTable / std::max(1, columns)); }
 
     // Moves into (or out of) tables so that what comes next lands at this nesting level (0 for the
     // document body), creating a table with this row definition where one is needed.

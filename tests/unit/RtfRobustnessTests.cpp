@@ -107,18 +107,18 @@ TEST(RtfRobustness, DeeplyNestedTablesStopAtTheLimit) {
 
 TEST(RtfRobustness, LongTableContinuesInTablesOfLimitedLength) {
     // Each table is as long as the builder allows; together they hold every row, in order.
-    const int rows = 2 * RtfDocumentBuilder::kRowsPerTable + 3;
+    const int rows = 2 * RtfDocumentBuilder::RowsPerTable(2) + 3;
     std::string rtf = "{\\rtf1";
     for (int row = 0; row < rows; ++row)
         rtf += "\\trowd\\cellx1000\\cellx2000\\intbl " + std::to_string(row) + "\\cell b\\cell\\row";
     const auto document = ReadRtf(rtf + "\\pard after}");
     const auto tables = TablesOf(*document);
     ASSERT_EQ(tables.size(), 3);
-    EXPECT_EQ(tables[0]->rows(), RtfDocumentBuilder::kRowsPerTable);
+    EXPECT_EQ(tables[0]->rows(), RtfDocumentBuilder::RowsPerTable(2));
     EXPECT_EQ(tables[2]->rows(), 3);
     EXPECT_EQ(tables[2]->columns(), 2);
     EXPECT_EQ(tables[2]->format().columnWidthConstraints(), tables[0]->format().columnWidthConstraints());
-    EXPECT_EQ(CellText(tables[1], 0, 0), QString::number(RtfDocumentBuilder::kRowsPerTable));
+    EXPECT_EQ(CellText(tables[1], 0, 0), QString::number(RtfDocumentBuilder::RowsPerTable(2)));
     EXPECT_EQ(CellText(tables[2], 2, 0), QString::number(rows - 1));
     EXPECT_EQ(document->lastBlock().text(), "after");
     for (int position = tables[0]->lastPosition(); position < tables[1]->firstPosition(); ++position)
