@@ -3,8 +3,11 @@
 #include "platform/Dib.h"
 #include "platform/Exceptions.h"
 #include "platform/JPEGImage.h"
+#include "platform/Metafile.h"
 
+#include <QPainter>
 #include <algorithm>
+#include <cmath>
 #include <span>
 
 namespace {
@@ -13,6 +16,8 @@ constexpr double kTwipsPerPixel = 15.0;
 constexpr double kHundredthsOfMillimetrePerPixel = 2540.0 / 96.0;
 // Pictures are shown at most this large, whatever a damaged header asks for.
 constexpr double kLargestShownLength = 16384.0;
+// Metafiles are drawn into a picture of their shown size, but never one larger than this.
+constexpr double kLargestRasterPixels = 4096.0 * 4096.0;
 
 int HexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -52,6 +57,7 @@ QImage RtfPicture::Decode() const {
         return jpeg.ToImage();
     }
     case Format::Dib: return DecodeDib();
+    case Format::Emf: case Format::Wmf: return DecodeMetafile();
     default: return {};
     }
 }
@@ -65,6 +71,26 @@ QImage RtfPicture::DecodeDib() const {
     } catch (const MalformedBytes&) {
         return {};
     }
+}
+
+// A metafile is a drawing; it is drawn once at the size it is shown at.
+QImage RtfPicture::DecodeMetafile() const {
+    TMetafile metafile;
+    try {
+        metafile.LoadFromBytes(data_);
+    } catch (const Exception&) {
+        return {};
+    }
+    const QSizeF shown(ShownLength(goalWidth_, naturalWidth_, metafile.Width(), scaleX_),
+                       ShownLength(goalHeight_, naturalHeight_, metafile.Height(), scaleY_));
+    const double shrink = std::min(1.0, std::sqrt(kLargestRasterPixels / (shown.width() * shown.height())));
+    QImage image((shown * shrink).toSize().expandedTo({1, 1}), QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull()) return {};
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    metafile.Draw(painter, image.rect());
+    return image;
 }
 
 QSizeF RtfPicture::DisplaySize(const QImage& image) const {

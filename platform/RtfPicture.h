@@ -32,6 +32,7 @@ public:
 
 private:
     QImage DecodeDib() const;
+    QImage DecodeMetafile() const;
     double ShownLength(int goalTwips, int naturalLength, int imageLength, int scalePercent) const;
 
     Format format_ = Format::Unknown;

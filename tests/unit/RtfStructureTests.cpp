@@ -219,11 +219,32 @@ TEST(RtfPictures, DeviceIndependentBitmap) {
     EXPECT_EQ(QColor(shown.pixel(1, 0)), QColor(255, 255, 255));
 }
 
+TEST(RtfPictures, MetafileDrawnAtItsShownSize) {
+    // A Windows metafile of 100 x 50 units with a rectangle over all of it: black pen, white brush.
+    const QByteArray wmf = QByteArray::fromHex(
+        "0100" "0900" "0003" "1d000000" "0000" "07000000" "0000"
+        "05000000" "0b02" "0000" "0000"
+        "05000000" "0c02" "3200" "6400"
+        "07000000" "1b04" "3200" "6400" "0000" "0000"
+        "03000000" "0000");
+    const auto document = ReadRtf("{\\rtf1{\\pict\\wmetafile8\\picw2646\\pich1323\\picwgoal600\\pichgoal300 " +
+                                  Hex(wmf) + "}}");
+    const auto images = ImagesOf(*document);
+    ASSERT_EQ(images.size(), 1);
+    EXPECT_EQ(QSizeF(images[0].width(), images[0].height()), QSizeF(40, 20));
+    const QImage shown = ResourceImage(*document, images[0]);
+    EXPECT_EQ(shown.size(), QSize(40, 20));
+    EXPECT_EQ(QColor(shown.pixel(20, 10)), QColor(Qt::white));
+    EXPECT_EQ(qAlpha(shown.pixel(20, 10)), 255);
+}
+
 TEST(RtfPictures, UnreadablePicturesAreLeftOut) {
     const std::vector<std::string> cases = {
         "{\\pict\\pngblip 89504e470d0a1a0aDEADBEEF}",
         "{\\pict\\jpegblip ffd8ffe000}",
         "{\\pict\\macpict 0102030405}",
+        "{\\pict\\wmetafile8 0100090000}",
+        "{\\pict\\emfblip 01000000}",
         "{\\pict\\pngblip}",
         "{\\pict\\pngblip\\bin999999 89504e}",
     };
