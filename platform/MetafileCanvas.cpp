@@ -54,7 +54,8 @@ QFont ToQFont(const MetafileCanvas::Font& font) {
     QFont result;
     if (!font.face.isEmpty()) result.setFamily(font.face);
     result.setPixelSize(int(kLayoutPixels));
-    result.setWeight(QFont::Weight(std::clamp(font.weight, 1, 1000)));
+    // Windows weights run from 100 to 900 as Qt's do; 0 leaves the choice to the font mapper.
+    result.setWeight(font.weight <= 0 ? QFont::Normal : QFont::Weight(std::min(font.weight, 1000)));
     result.setItalic(font.italic);
     result.setUnderline(font.underline);
     result.setStrikeOut(font.strikeOut);

@@ -126,5 +126,6 @@ private:
     State state_;
     std::vector<State> saved_;
     std::vector<std::optional<Object>> objects_;
+    // Serves CreateObject only: enhanced metafiles fill slots without taking them from here.
     std::priority_queue<uint32_t, std::vector<uint32_t>, std::greater<>> freeSlots_;
 };
