@@ -5,6 +5,7 @@
 #include "platform/GIFImage.h"
 #include "platform/Icon.h"
 #include "platform/JPEGImage.h"
+#include "platform/Metafile.h"
 
 #include <QBuffer>
 #include <QByteArrayView>
@@ -28,6 +29,8 @@ struct PictureFormat {
 const std::array kFormats{
     PictureFormat{"bmp", &Make<TBitmap>},
     PictureFormat{"ico", &Make<TIcon>},
+    PictureFormat{"wmf", &Make<TMetafile>},
+    PictureFormat{"emf", &Make<TMetafile>},
     PictureFormat{"jpg", &Make<TJPEGImage>},
     PictureFormat{"jpeg", &Make<TJPEGImage>},
     PictureFormat{"gif", &Make<TGIFImage>},
@@ -45,6 +48,10 @@ const std::array kSignatures{
     PictureSignature{0, QByteArrayView("\0\0\1\0", 4), &Make<TIcon>},
     PictureSignature{0, "\xFF\xD8\xFF", &Make<TJPEGImage>},
     PictureSignature{0, "GIF8", &Make<TGIFImage>},
+    PictureSignature{0, "\xD7\xCD\xC6\x9A", &Make<TMetafile>},  // placeable Windows metafile
+    PictureSignature{0, QByteArrayView("\x01\x00\x09\x00", 4), &Make<TMetafile>},
+    PictureSignature{0, QByteArrayView("\x02\x00\x09\x00", 4), &Make<TMetafile>},
+    PictureSignature{40, " EMF", &Make<TMetafile>},
 };
 
 QString ExtensionOf(const QString& fileName) {

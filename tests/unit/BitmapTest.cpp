@@ -4,6 +4,7 @@
 #include "platform/GIFImage.h"
 #include "platform/Icon.h"
 #include "platform/JPEGImage.h"
+#include "platform/Metafile.h"
 
 #include <QBuffer>
 #include <QPainter>
@@ -198,6 +199,9 @@ TEST(Bitmap, AssignsConvertiblePicturesAndRefusesOthers) {
     bitmap.Assign(gif);
     EXPECT_EQ(bitmap.Image().size(), QSize(6, 4));
     EXPECT_EQ(MessageOf<EConvertError>([&] { bitmap.Assign(icon); }), "Cannot assign a TIcon to a TBitmap");
+    TMetafile metafile;
+    metafile.LoadFromBytes(FixtureBytes("tiny.wmf"));
+    EXPECT_EQ(MessageOf<EConvertError>([&] { bitmap.Assign(metafile); }), "Cannot assign a TMetafile to a TBitmap");
     bitmap.Assign(TJPEGImage());
     EXPECT_TRUE(bitmap.Empty());
 }

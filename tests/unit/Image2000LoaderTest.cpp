@@ -91,6 +91,9 @@ TEST_F(Image2000Files, ConvertAll2BmpPassesOnOtherErrors) {
     EXPECT_EQ(MessageOf<EConvertError>([&] { control_.ConvertAll2Bmp(icon, PathOf("icon.bmp")); }),
               "Cannot assign a TIcon to a TBitmap");
     EXPECT_FALSE(QFile::exists(PathOf("icon.bmp")));
+    const QString metafile = CopyAs("tiny.emf", "drawing.emf");
+    EXPECT_EQ(MessageOf<EConvertError>([&] { control_.ConvertAll2Bmp(metafile, PathOf("drawing.bmp")); }),
+              "Cannot assign a TMetafile to a TBitmap");
     const QString missing = PathOf("missing.bmp");
     EXPECT_EQ(MessageOf<EFOpenError>([&] { control_.ConvertAll2Bmp(missing, PathOf("out.bmp")); }),
               "Cannot open file " + missing);

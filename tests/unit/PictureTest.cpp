@@ -47,7 +47,9 @@ INSTANTIATE_TEST_SUITE_P(Formats, PictureExtension,
                                          ExtensionCase{"4bpp.ico", "a.Ico", "TIcon"},
                                          ExtensionCase{"gradient.jpg", "a.jpg", "TJPEGImage"},
                                          ExtensionCase{"gradient.jpg", "a.JPEG", "TJPEGImage"},
-                                         ExtensionCase{"frame.gif", "a.GIF", "TGIFImage"}));
+                                         ExtensionCase{"frame.gif", "a.GIF", "TGIFImage"},
+                                         ExtensionCase{"tiny.wmf", "a.wmf", "TMetafile"},
+                                         ExtensionCase{"tiny.emf", "a.EMF", "TMetafile"}));
 
 TEST_F(PictureFiles, UnknownExtensionIsReportedAsWrittenEvenForAMissingFile) {
     TPicture picture;
@@ -123,7 +125,9 @@ INSTANTIATE_TEST_SUITE_P(Stored, PictureFromResource,
                          testing::Values(ResourceCase{":/BITMAP/PALETTE", "TBitmap"},
                                          ResourceCase{":/STORED/ICON", "TIcon"},
                                          ResourceCase{":/STORED/JPEG", "TJPEGImage"},
-                                         ResourceCase{":/STORED/GIF", "TGIFImage"}));
+                                         ResourceCase{":/STORED/GIF", "TGIFImage"},
+                                         ResourceCase{":/STORED/WMF", "TMetafile"},
+                                         ResourceCase{":/STORED/EMF", "TMetafile"}));
 
 TEST(Picture, ResourceOfNoPictureFormatOrMissingIsReported) {
     TPicture picture;
