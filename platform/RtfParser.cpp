@@ -16,7 +16,13 @@ constexpr int kLargestFontSize = 3276;
 
 bool IsOn(const RtfToken& token) { return !token.hasParameter || token.parameter != 0; }
 
+bool IsSpace(QChar c) { return c.isSpace(); }
+
 }  // namespace
+
+bool RtfParser::IsBlank(const Piece& piece) {
+    return piece.image.isNull() && std::all_of(piece.text.begin(), piece.text.end(), IsSpace);
+}
 
 RtfParser::RtfParser(QTextDocument& document) : document_(document), builder_(document) {
     groups_.emplace_back();
@@ -63,7 +69,7 @@ void RtfParser::Handle(const RtfToken& token) {
     if (token.kind == RtfToken::GroupStart) return OpenGroup();
     if (token.kind == RtfToken::GroupEnd) return CloseGroup();
     if (skipDepth_ > 0) return;
-    if (Current().destination == RtfDestination::UnicodeChoice && ChooseUnicodeVersion(token)) return;
+    if (Current().destination == RtfDestination::UnicodeChoice) return ChooseUnicodeVersion(token);
     const bool starred = std::exchange(starred_, false);
     switch (token.kind) {
     case RtfToken::Text: OnText(token.name); break;
@@ -141,21 +147,14 @@ void RtfParser::EndDestination(const RtfGroupState& closing) {
 void RtfParser::DropBlankLabel() {
     FlushRun();
     const auto label = paragraph_.begin() + qsizetype(std::min(labelStart_, paragraph_.size()));
-    const bool blank = std::all_of(label, paragraph_.end(), [](const Piece& piece) {
-        return piece.image.isNull() && std::all_of(piece.text.begin(), piece.text.end(), [](QChar c) { return c.isSpace(); });
-    });
-    if (blank) paragraph_.erase(label, paragraph_.end());
+    if (std::all_of(label, paragraph_.end(), IsBlank)) paragraph_.erase(label, paragraph_.end());
 }
 
 // A group inside \upr is either the 8-bit version, skipped, or {\*\ud ...}, read as text.
-bool RtfParser::ChooseUnicodeVersion(const RtfToken& token) {
-    if (token.kind == RtfToken::ControlSymbol && token.symbol == '*') return true;
-    if (token.kind == RtfToken::ControlWord && token.name == "ud") {
-        Current().destination = RtfDestination::Text;
-    } else {
-        StartSkipping();
-    }
-    return true;
+void RtfParser::ChooseUnicodeVersion(const RtfToken& token) {
+    if (token.kind == RtfToken::ControlSymbol && token.symbol == '*') return;
+    if (token.kind == RtfToken::ControlWord && token.name == "ud") Current().destination = RtfDestination::Text;
+    else StartSkipping();
 }
 
 void RtfParser::OnText(std::string_view bytes) {

@@ -45,6 +45,8 @@ private:
         QSizeF size;
     };
 
+    static bool IsBlank(const Piece& piece);
+
     RtfGroupState& Current() { return groups_.back(); }
     int CurrentLevel();
     RtfRowDefinition& RowDefinition(int level);
@@ -56,7 +58,7 @@ private:
     void PopGroup(bool endDestination);
     void EndDestination(const RtfGroupState& closing);
     void StartSkipping() { skipDepth_ = 1; }
-    bool ChooseUnicodeVersion(const RtfToken& token);
+    void ChooseUnicodeVersion(const RtfToken& token);
 
     void OnText(std::string_view bytes);
     void OnHexByte(char byte);

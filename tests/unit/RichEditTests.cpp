@@ -86,6 +86,17 @@ TEST_F(RichEditLoad, LoadingReplacesTheContentAndIsNoEdit) {
     EXPECT_FALSE(edit_.document()->isUndoAvailable());
 }
 
+TEST_F(RichEditLoad, FileFarTooLargeIsRefused) {
+    // A sparse file: as large as it says, without taking the space.
+    QFile file(folder_.filePath("Readme.rtf"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(file.resize(TRichEdit::kMaxFileSize + 1));
+    file.close();
+    edit_.LoadFromBytes("kept");
+    EXPECT_THROW(edit_.LoadFromFile(file.fileName()), ELoadStreamError);
+    EXPECT_EQ(edit_.toPlainText(), "kept");
+}
+
 TEST_F(RichEditLoad, FolderCannotBeOpened) {
     const QString path = folder_.filePath("Readme.rtf");
     ASSERT_TRUE(QDir().mkdir(path));
