@@ -5,6 +5,8 @@
 #include "platform/JPEGImage.h"
 #include "platform/Metafile.h"
 
+#include <QBuffer>
+#include <QImageReader>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
@@ -46,20 +48,32 @@ void RtfPicture::AppendBinary(std::string_view bytes) { data_.append(bytes.data(
 
 QImage RtfPicture::Decode() const {
     switch (format_) {
-    case Format::Png: return QImage::fromData(data_, "PNG");
-    case Format::Jpeg: {
-        TJPEGImage jpeg;
-        try {
-            jpeg.LoadFromBytes(data_);
-        } catch (const Exception&) {
-            return {};
-        }
-        return jpeg.ToImage();
-    }
+    case Format::Png: return Fits(HeaderSize("png")) ? QImage::fromData(data_, "PNG") : QImage();
+    case Format::Jpeg: return Fits(HeaderSize("jpeg")) ? DecodeJpeg() : QImage();
     case Format::Dib: return DecodeDib();
     case Format::Emf: case Format::Wmf: return DecodeMetafile();
     default: return {};
     }
+}
+
+// The size a picture's header claims, read without decoding it; invalid when the header is unreadable.
+QSize RtfPicture::HeaderSize(const char* format) const {
+    QBuffer buffer;
+    buffer.setData(data_);
+    buffer.open(QIODevice::ReadOnly);
+    return QImageReader(&buffer, format).size();
+}
+
+bool RtfPicture::Fits(const QSize& size) { return qint64(size.width()) * size.height() <= kMaxPixels; }
+
+QImage RtfPicture::DecodeJpeg() const {
+    TJPEGImage jpeg;
+    try {
+        jpeg.LoadFromBytes(data_);
+    } catch (const Exception&) {
+        return {};
+    }
+    return jpeg.ToImage();
 }
 
 QImage RtfPicture::DecodeDib() const {
@@ -67,6 +81,7 @@ QImage RtfPicture::DecodeDib() const {
     try {
         const LittleEndianBytes fields(bytes);
         const DibInfo info = ReadDibInfo(fields);
+        if (!Fits({info.width, info.height})) return {};
         return DecodeDibPixels(info, fields.From(info.size));
     } catch (const MalformedBytes&) {
         return {};

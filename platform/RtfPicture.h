@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QSize>
 #include <QSizeF>
 #include <string_view>
 
@@ -25,12 +26,18 @@ public:
     void AppendHex(std::string_view text);
     void AppendBinary(std::string_view bytes);
 
-    // The decoded picture, or a null image for formats we cannot show and for broken data.
+    // The decoded picture, or a null image for formats we cannot show, for broken data and for
+    // pictures of more than kMaxPixels, which a few bytes of header can claim.
     QImage Decode() const;
     // The size to show in device-independent pixels (96 per inch).
     QSizeF DisplaySize(const QImage& image) const;
 
+    static constexpr qint64 kMaxPixels = qint64(1) << 25;
+
 private:
+    QSize HeaderSize(const char* format) const;
+    static bool Fits(const QSize& size);
+    QImage DecodeJpeg() const;
     QImage DecodeDib() const;
     QImage DecodeMetafile() const;
     double ShownLength(int goalTwips, int naturalLength, int imageLength, int scalePercent) const;
