@@ -5,14 +5,16 @@
 #include <QTextTable>
 #include <QUrl>
 #include <algorithm>
+#include <cstdint>
 
 namespace {
 
 constexpr double kTwipsPerPixel = 15.0;
-// Cell padding beyond this is a damaged header, not a layout anyone wants.
+// Cell padding and column widths beyond these come from damaged headers, not from layouts anyone wants.
 constexpr double kLargestCellPadding = 100.0;
+constexpr double kLargestColumnWidth = 16384.0;
 
-double Pixels(int twips) { return twips / kTwipsPerPixel; }
+double Pixels(double twips) { return twips / kTwipsPerPixel; }
 
 QTextTableFormat TableFormat(const RtfRowDefinition& row) {
     QTextTableFormat format;
@@ -43,10 +45,12 @@ void SetEdges(QTextTableCellFormat& format, const std::array<RtfCellEdge, 4>& ed
 
 QList<QTextLength> ColumnWidths(const RtfRowDefinition& row, int columns) {
     QList<QTextLength> widths;
-    int left = row.left;
+    // Edges span the whole 32-bit range, so their differences are taken wider.
+    int64_t left = row.left;
     for (const RtfCellDefinition& cell : row.cells) {
-        const int width = cell.rightEdge - left;
-        widths.append(width > 0 ? QTextLength(QTextLength::FixedLength, Pixels(width)) : QTextLength());
+        const int64_t width = cell.rightEdge - left;
+        const double pixels = std::min(Pixels(double(width)), kLargestColumnWidth);
+        widths.append(width > 0 ? QTextLength(QTextLength::FixedLength, pixels) : QTextLength());
         left = cell.rightEdge;
     }
     while (widths.size() < columns) widths.append(QTextLength());

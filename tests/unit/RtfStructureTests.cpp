@@ -87,6 +87,15 @@ TEST(RtfTables, RowDefinitionAfterTheCellsAndInsideGroups) {
     EXPECT_EQ(document->lastBlock().text(), "after");
 }
 
+TEST(RtfTables, ColumnWidthsAtTheEndsOfTheNumberRange) {
+    // A cell from far left of the margin to the largest edge there is: as wide as a column may be.
+    const auto document = ReadRtf("{\\rtf1\\trowd\\trleft-2147483648\\cellx2147483647\\cellx-5\\intbl a\\cell b\\cell\\row}");
+    const auto widths = TablesOf(*document)[0]->format().columnWidthConstraints();
+    ASSERT_EQ(widths.size(), 2);
+    EXPECT_EQ(widths[0], QTextLength(QTextLength::FixedLength, 16384));
+    EXPECT_EQ(widths[1].type(), QTextLength::VariableLength);
+}
+
 TEST(RtfTables, NestedTable) {
     const auto document = ReadRtf(
         "{\\rtf1\\trowd\\cellx2000\\cellx4000\\pard\\intbl outer\\cell"
