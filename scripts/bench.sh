@@ -7,7 +7,7 @@ cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DTARVIK_TESTS=OFF -DTARVIK
 cmake --build build/bench -j "$(nproc)"
 export QT_QPA_PLATFORM=offscreen
 for program in build/bench/tests/bench/bench_*; do
-  [ -x "$program" ] || continue
+  [ -f "$program" ] && [ -x "$program" ] || continue  # not the automoc folders beside them
   echo "== $(basename "$program")"
   "$program"
 done

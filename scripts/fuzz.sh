@@ -13,7 +13,10 @@ cmake --build build/fuzz -j "$(nproc)"
 
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-  for binary in build/fuzz/tests/fuzz/fuzz_*; do targets+=("$(basename "$binary" | sed 's/^fuzz_//')"); done
+  for binary in build/fuzz/tests/fuzz/fuzz_*; do
+    [ -f "$binary" ] || continue  # not the automoc folders beside them
+    targets+=("$(basename "$binary" | sed 's/^fuzz_//')")
+  done
 fi
 export QT_QPA_PLATFORM=offscreen
 for name in "${targets[@]}"; do
