@@ -1,9 +1,6 @@
 #include "platform/GIFImage.h"
 
 #include "platform/Exceptions.h"
-#include "platform/PictureBytes.h"
-
-#include <QPainter>
 
 #include <algorithm>
 #include <array>
@@ -140,15 +137,4 @@ QImage DecodeFirstFrame(const QByteArray& bytes) {
 
 }  // namespace
 
-void TGIFImage::LoadFromStream(QIODevice& stream) { LoadFromBytes(ReadPictureBytes(stream)); }
-
-void TGIFImage::LoadFromBytes(const QByteArray& bytes) {
-    image_ = DecodeFirstFrame(bytes);
-    bytes_ = bytes;
-}
-
-void TGIFImage::SaveToStream(QIODevice& stream) const { WritePictureBytes(stream, bytes_); }
-
-void TGIFImage::Draw(QPainter& painter, const QRect& target) const {
-    if (!Empty()) painter.drawImage(target, image_);
-}
+QImage TGIFImage::Decode(const QByteArray& bytes) const { return DecodeFirstFrame(bytes); }

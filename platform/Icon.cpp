@@ -2,9 +2,7 @@
 
 #include "platform/Dib.h"
 #include "platform/Exceptions.h"
-#include "platform/PictureBytes.h"
 
-#include <QPainter>
 #include <algorithm>
 #include <array>
 #include <span>
@@ -100,23 +98,12 @@ QImage DecodeDibEntry(std::span<const uint8_t> data) {
 
 }  // namespace
 
-void TIcon::LoadFromStream(QIODevice& stream) { LoadFromBytes(ReadPictureBytes(stream)); }
-
-void TIcon::LoadFromBytes(const QByteArray& bytes) {
+QImage TIcon::Decode(const QByteArray& bytes) const {
     const LittleEndianBytes file(std::span(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size())));
-    QImage image;
     try {
         const IconEntry entry = ChooseEntry(file);
-        image = IsPng(entry.data) ? DecodePng(entry.data) : DecodeDibEntry(entry.data);
+        return IsPng(entry.data) ? DecodePng(entry.data) : DecodeDibEntry(entry.data);
     } catch (const MalformedBytes&) {
         throw EInvalidGraphic(QStringLiteral("Icon image is not valid"));
     }
-    bytes_ = bytes;
-    image_ = std::move(image);
-}
-
-void TIcon::SaveToStream(QIODevice& stream) const { WritePictureBytes(stream, bytes_); }
-
-void TIcon::Draw(QPainter& painter, const QRect& target) const {
-    if (!Empty()) painter.drawImage(target, image_);
 }

@@ -1,9 +1,7 @@
 #include "platform/JPEGImage.h"
 
 #include "platform/Exceptions.h"
-#include "platform/PictureBytes.h"
 
-#include <QPainter>
 #include <csetjmp>
 #include <cstdio>  // jpeglib.h expects FILE and size_t to be declared before it
 
@@ -112,15 +110,4 @@ QImage DecodeJpeg(const QByteArray& bytes) {
 
 }  // namespace
 
-void TJPEGImage::LoadFromStream(QIODevice& stream) { LoadFromBytes(ReadPictureBytes(stream)); }
-
-void TJPEGImage::LoadFromBytes(const QByteArray& bytes) {
-    image_ = DecodeJpeg(bytes);
-    bytes_ = bytes;
-}
-
-void TJPEGImage::SaveToStream(QIODevice& stream) const { WritePictureBytes(stream, bytes_); }
-
-void TJPEGImage::Draw(QPainter& painter, const QRect& target) const {
-    if (!Empty()) painter.drawImage(target, image_);
-}
+QImage TJPEGImage::Decode(const QByteArray& bytes) const { return DecodeJpeg(bytes); }
