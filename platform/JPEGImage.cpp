@@ -41,6 +41,17 @@ void CheckPictureSize(j_decompress_ptr info) {
         ERREXIT1(info, JERR_IMAGE_TOO_BIG, JPEG_MAX_DIMENSION);
 }
 
+// Huffman coding spends at least one bit on every block of every component, so a file with fewer
+// bits than the picture has blocks is mostly missing. Refusing it keeps a few bytes from making us
+// decode hundreds of megapixels of grey. (Arithmetic coding can spend less, but not on any picture
+// worth that size, and its files are rare.)
+void CheckDataSuffices(j_decompress_ptr info, qsizetype bytes) {
+    qint64 blocks = 0;
+    for (int c = 0; c < info->num_components; ++c)
+        blocks += qint64(info->comp_info[c].width_in_blocks) * info->comp_info[c].height_in_blocks;
+    if (blocks > qint64(bytes) * 8) ERREXIT(info, JWRN_JPEG_EOF);
+}
+
 void StartOutput(j_decompress_ptr info) {
     // Grey and YCbCr pictures come out as RGB from libjpeg itself; ink pictures as CMYK that we mix.
     info->out_color_space = HoldsInk(*info) ? JCS_CMYK : JCS_RGB;
@@ -87,6 +98,7 @@ bool RunDecoder(Decompression& decompression, const QByteArray& bytes, QImage& i
     jpeg_mem_src(info, reinterpret_cast<const unsigned char*>(bytes.constData()), static_cast<unsigned long>(bytes.size()));
     jpeg_read_header(info, TRUE);
     CheckPictureSize(info);
+    CheckDataSuffices(info, bytes.size());
     StartOutput(info);
     AllocatePicture(info, image);
     if (HoldsInk(*info)) ReadInkRows(info, image);

@@ -121,7 +121,10 @@ TEST(JPEGImage, ReportsLibjpegsMessageCode) {
         {"zero width", WithClaimedSize(good, 0, 8), JERR_EMPTY_IMAGE},
         {"claims four giga-pixels", WithClaimedSize(good, 65000, 65000), JERR_IMAGE_TOO_BIG},
         {"just above the pixel limit", WithClaimedSize(good, 16385, 16384), JERR_IMAGE_TOO_BIG},
-        {"progressive beyond libjpeg's memory", WithClaimedSize(progressive, 16384, 16384), JERR_NO_BACKING_STORE},
+        {"far too small for the size it claims", WithClaimedSize(good, 4096, 4096), JWRN_JPEG_EOF},
+        // Padded past the data bound, so that libjpeg's memory limit is what stops it.
+        {"progressive beyond libjpeg's memory", WithClaimedSize(progressive, 16384, 16384) + QByteArray(1 << 20, '\0'),
+         JERR_NO_BACKING_STORE},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
