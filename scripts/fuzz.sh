@@ -19,12 +19,19 @@ if [ ${#targets[@]} -eq 0 ]; then
   done
 fi
 export QT_QPA_PLATFORM=offscreen
+failed=()
 for name in "${targets[@]}"; do
   corpus=build/fuzz/corpus/$name findings=build/fuzz/findings/$name
   mkdir -p "$corpus" "$findings"
   seeds=()
   [ -d "tests/fuzz/seeds/$name" ] && seeds+=("tests/fuzz/seeds/$name")
   echo "== fuzz_$name for ${seconds}s"
+  # A finding stops this target only; the others still run.
   "build/fuzz/tests/fuzz/fuzz_$name" -max_total_time="$seconds" -artifact_prefix="$findings/" \
-    -rss_limit_mb=2048 -timeout=10 -print_final_stats=1 "$corpus" "${seeds[@]}" 2>&1 | tail -n 15
+    -rss_limit_mb=2048 -timeout=10 -print_final_stats=1 "$corpus" "${seeds[@]}" 2>&1 | tail -n 15 ||
+    failed+=("$name")
 done
+if [ ${#failed[@]} -gt 0 ]; then
+  echo "Findings in: ${failed[*]} (see build/fuzz/findings/)" >&2
+  exit 1
+fi
