@@ -2,9 +2,9 @@
 
 #include "app/RandomSource.h"
 
-#include <QTime>
-#include <QTimeZone>
 #include <QDateTime>
+
+#include <algorithm>
 #include <limits>
 
 int32_t Money = 0;

@@ -9,6 +9,18 @@
 
 TForm1* Form1 = nullptr;
 
+namespace {
+
+// A screen reader speaks a widget's name, so the balance, the message and the dice carry what they
+// show after what they are.
+void NameWithContent(QWidget* widget, const QString& what, const QString& shown) {
+    QString spoken = shown;
+    spoken.replace(QChar(13), QChar('\n'));
+    widget->setAccessibleName(shown.isEmpty() ? what : what + QStringLiteral(": ") + spoken);
+}
+
+}  // namespace
+
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent), ui_(std::make_unique<Ui::TForm1>()) {
     ui_->setupUi(this);
     // Resizable, minimise but no maximise; the client area stays 375 x 222 under the menu bar.
@@ -28,11 +40,17 @@ void TForm1::SetBetBound(int32_t maxValue) { ui_->SpinEdit2->setMaxValue(maxValu
 
 QString TForm1::BalanceLine() const { return ui_->Label3->Caption(); }
 
-void TForm1::SetBalanceLine(const QString& text) { ui_->Label3->SetCaption(text); }
+void TForm1::SetBalanceLine(const QString& text) {
+    ui_->Label3->SetCaption(text);
+    NameWithContent(ui_->Label3, QStringLiteral("Баланс"), text);
+}
 
 QString TForm1::MessageArea() const { return ui_->Label4->Caption(); }
 
-void TForm1::SetMessageArea(const QString& text) { ui_->Label4->SetCaption(text); }
+void TForm1::SetMessageArea(const QString& text) {
+    ui_->Label4->SetCaption(text);
+    NameWithContent(ui_->Label4, QStringLiteral("Сообщение"), text);
+}
 
 void TForm1::SetPlayingControlEnabled(PlayingControl control, bool enabled) {
     switch (control) {
@@ -46,7 +64,7 @@ void TForm1::ShowDieFace(Die die, int pips) {
     TImage* image = die == Die::Left ? ui_->Image1 : ui_->Image2;
     image->Picture()->Bitmap()->LoadFromResourceName(QStringLiteral("K%1").arg(pips));
     const QString side = die == Die::Left ? QStringLiteral("Левый кубик") : QStringLiteral("Правый кубик");
-    image->setAccessibleName(QStringLiteral("%1: %2").arg(side).arg(pips));
+    NameWithContent(image, side, QString::number(pips));
 }
 
 void TForm1::Notice(const QString& text) { Application->Notice(text); }

@@ -93,6 +93,13 @@ private slots:
         QCOMPARE(bar[1]->menu()->actions()[0]->text(), QStringLiteral("Help"));
         QCOMPARE(bar[1]->menu()->actions()[1]->text(), QStringLiteral("About..."));
         QCOMPARE(bar[2]->text(), QStringLiteral("Выход"));
+        QVERIFY(!ui->MainMenu1->isNativeMenuBar());
+    }
+
+    void EnterPressesTheFocusedButton() {
+        ui->BitBtn2->setFocus();
+        QTest::keyClick(ui->BitBtn2, Qt::Key_Return);
+        QCOMPARE(ui->Label3->Caption(), QStringLiteral("$1000"));
     }
 
     void BeforeTheFirstGameNothingCanBePlayed() {
@@ -106,6 +113,8 @@ private slots:
         QTest::mouseClick(ui->BitBtn2, Qt::LeftButton);
         QCOMPARE(ui->Label3->Caption(), QStringLiteral("$1000"));
         QCOMPARE(ui->Label4->Caption(), kPrompt);
+        QCOMPARE(ui->Label3->accessibleName(), QStringLiteral("Баланс: $1000"));
+        QCOMPARE(ui->Label4->accessibleName(), QStringLiteral("Сообщение: ") + kPrompt);
         QVERIFY(ui->BitBtn1->isEnabled() && ui->SpinEdit1->isEnabled() && ui->SpinEdit2->isEnabled());
 
         TypeInto(ui->SpinEdit1, 8);
@@ -116,6 +125,8 @@ private slots:
         QVERIFY(ui->Image1->Picture()->Graphic() && !ui->Image1->Picture()->Graphic()->Empty());
         QCOMPARE(ui->Image1->accessibleName(), QStringLiteral("Левый кубик: 5"));
         QCOMPARE(ui->Image2->accessibleName(), QStringLiteral("Правый кубик: 4"));
+        QCOMPARE(ui->Label4->accessibleName(),
+                 QStringLiteral("Сообщение: Выпало число 9, Ваш выигрыш составил $100\n") + kPrompt);
         QCOMPARE(ui->Image1->Picture()->Width(), 64);
 
         TypeInto(ui->SpinEdit2, 1000);

@@ -36,7 +36,9 @@ private:
         QWidget* modal = QApplication::activeModalWidget();
         if (!modal || modal == last_) return;
         last_ = modal;
-        Seen record{modal->objectName(), modal->windowTitle()};
+        Seen record;
+        record.objectName = modal->objectName();
+        record.title = modal->windowTitle();
         if (onShown) onShown(*modal);
         if (auto* box = qobject_cast<QMessageBox*>(modal)) {
             record.text = box->text();
