@@ -137,7 +137,7 @@ struct Channel {
 
 QImage Allocate(int width, int height, QImage::Format format) {
     QImage image(width, height, format);
-    if (image.isNull()) throw std::bad_alloc();
+    if (image.isNull()) Reject("picture too large for memory");
     return image;
 }
 

@@ -8,7 +8,9 @@
 #include <cstring>
 
 TResourceStream::TResourceStream(const QString& name, const QString& type) {
-    // A resource directory of that name is no resource the program can read.
+    // A name is one step inside its type, never a path into another type; and a resource directory
+    // of that name is no resource the program can read.
+    if (name.contains(QLatin1Char('/')) || type.contains(QLatin1Char('/'))) throw EResNotFound(name);
     QFile resource(PathOf(name, type));
     if (!QFileInfo(resource).isFile() || !resource.open(QIODevice::ReadOnly)) throw EResNotFound(name);
     data_ = resource.readAll();
@@ -16,8 +18,10 @@ TResourceStream::TResourceStream(const QString& name, const QString& type) {
     open(QIODevice::ReadOnly | QIODevice::Unbuffered);
 }
 
+// Types and names are stored in capitals, as the Windows resource compiler keeps them, so that a
+// lookup ignores case there and here alike.
 QString TResourceStream::PathOf(const QString& name, const QString& type) {
-    return QStringLiteral(":/%1/%2").arg(type, name);
+    return QStringLiteral(":/%1/%2").arg(type.toUpper(), name.toUpper());
 }
 
 qint64 TResourceStream::readData(char* data, qint64 maxSize) {

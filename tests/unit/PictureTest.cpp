@@ -146,12 +146,16 @@ TEST(ResourceStream, ReadsAResourceByTypeAndName) {
     EXPECT_EQ(stream.readAll(), FixtureBytes("frame.gif").mid(3));
     EXPECT_TRUE(stream.seek(0));
     EXPECT_EQ(stream.readAll().size(), stream.size());
+    EXPECT_EQ(TResourceStream("frame", "rcdata").readAll(), FixtureBytes("frame.gif"));
 }
 
 TEST(ResourceStream, MissingResourceOrWrongTypeIsNotFound) {
     EXPECT_EQ(MessageOf<EResNotFound>([] { TResourceStream("NONE", "RCDATA"); }), "Resource NONE not found");
     EXPECT_EQ(MessageOf<EResNotFound>([] { TResourceStream("FRAME", "JPG"); }), "Resource FRAME not found");
     EXPECT_EQ(MessageOf<EResNotFound>([] { TResourceStream("", "RCDATA"); }), "Resource  not found");
+    EXPECT_EQ(MessageOf<EResNotFound>([] { TResourceStream("../JPG/GRADIENT", "RCDATA"); }),
+              "Resource ../JPG/GRADIENT not found");
+    EXPECT_EQ(MessageOf<EResNotFound>([] { TResourceStream("K5/", "BITMAP"); }), "Resource K5/ not found");
 }
 
 }  // namespace
