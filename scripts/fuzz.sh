@@ -19,6 +19,7 @@ if [ ${#targets[@]} -eq 0 ]; then
   done
 fi
 export QT_QPA_PLATFORM=offscreen
+export LSAN_OPTIONS="suppressions=$PWD/tests/fuzz/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 failed=()
 for name in "${targets[@]}"; do
   corpus=build/fuzz/corpus/$name findings=build/fuzz/findings/$name
