@@ -21,6 +21,10 @@ public:
     // Loads the help file; a missing file is an error for the error box and leaves the window empty.
     void FormCreate();
 
+protected:
+    // A plain window, not a dialog: Esc while reading or typing does not hide it.
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     std::unique_ptr<Ui::THelp2> ui_;
 };

@@ -130,6 +130,8 @@ private slots:
         auto help = HelpWindowWith(&text);
         QVERIFY(catcher.seen.empty());
         QCOMPARE(help->Controls().RichEdit1->toPlainText(), QString::fromUtf8(text));
+        help->Controls().RichEdit1->ensurePolished();
+        QCOMPARE(help->Controls().RichEdit1->font().pixelSize(), 11);  // the window's font, as plain text shows
     }
 
     void HelpFileAsRichText() {
@@ -168,6 +170,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(help.get()));
         help->Controls().RichEdit1->moveCursor(QTextCursor::End);
         QTest::keyClicks(help->Controls().RichEdit1, " edited");
+        QTest::keyClick(help->Controls().RichEdit1, Qt::Key_Escape);
+        QVERIFY(help->isVisible());
         help->close();
         QVERIFY(!help->isVisible());
         help->show();
