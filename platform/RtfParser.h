@@ -32,7 +32,10 @@ public:
     void Parse(std::string_view rtf);
 
     static constexpr size_t kMaxGroupDepth = 10000;
-    static constexpr int kMaxTableNesting = 64;
+    // Qt lays out a nested table once for every way the tables around it measure their columns,
+    // so layout time doubles with each level; beyond this depth it takes seconds, then minutes.
+    // Paragraphs nested deeper go into the tables at this depth.
+    static constexpr int kMaxTableNesting = 8;
     // Word allows 64 tab stops a paragraph; more only come from damaged or hostile files.
     static constexpr qsizetype kMaxTabStops = 64;
 

@@ -1,4 +1,5 @@
-// Feeds arbitrary bytes to the rich text reader: whatever they hold, reading ends with a document.
+// Feeds arbitrary bytes to the rich text reader: whatever they hold, reading ends with a document,
+// and laying that document out, as a view does before showing it, ends too.
 #include "platform/RtfReader.h"
 
 #include <QGuiApplication>
@@ -19,5 +20,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     QTextDocument document;
     RtfReader::Read(std::string_view(reinterpret_cast<const char*>(data), size), document);
+    document.setTextWidth(400);
+    if (document.size().isEmpty()) return -1;
     return document.blockCount() >= 1 ? 0 : -1;
 }
