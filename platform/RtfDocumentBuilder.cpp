@@ -43,7 +43,7 @@ void SetEdges(QTextTableCellFormat& format, const std::array<RtfCellEdge, 4>& ed
     format.setBorderBrush(Qt::black);
 }
 
-QList<QTextLength> ColumnWidths(const RtfRowDefinition& row, int columns) {
+QList<QTextLength> ColumnWidths(const RtfRowDefinition& row) {
     QList<QTextLength> widths;
     // Edges span the whole 32-bit range, so their differences are taken wider.
     int64_t left = row.left;
@@ -53,7 +53,6 @@ QList<QTextLength> ColumnWidths(const RtfRowDefinition& row, int columns) {
         widths.append(width > 0 ? QTextLength(QTextLength::FixedLength, pixels) : QTextLength());
         left = cell.rightEdge;
     }
-    while (widths.size() < columns) widths.append(QTextLength());
     return widths;
 }
 
@@ -120,15 +119,15 @@ void RtfDocumentBuilder::Finish(const QTextBlockFormat& block) {
     while (!tables_.empty()) CloseInnermostTable();
 }
 
+// A table starts with one column; more are added as its cells arrive.
 void RtfDocumentBuilder::CreateTable(const RtfRowDefinition& row) {
-    const int columns = std::max(1, int(row.cells.size()));
     // A cursor at the insertion point moves along as the table goes in, so it ends up after it.
     QTextCursor after = cursor_;
-    QTextTable* table = cursor_.insertTable(1, columns, TableFormat(row));
+    QTextTable* table = cursor_.insertTable(1, 1, TableFormat(row));
     OpenTable open;
     open.table = table;
     open.after = after;
-    open.verticalMergeStart.assign(size_t(columns), -1);
+    open.verticalMergeStart.assign(1, -1);
     ApplyRowDefinition(open, row);
     tables_.push_back(std::move(open));
 }
@@ -148,12 +147,11 @@ void RtfDocumentBuilder::ContinueInNewTable(OpenTable& open) {
     for (int column = 0; column < int(open.verticalMergeStart.size()); ++column)
         EndVerticalMerge(open, column, open.row);
     cursor_ = open.after;
-    const int columns = open.table->columns();
     QTextCursor after = cursor_;
-    open.table = cursor_.insertTable(1, columns, open.table->format());
+    open.table = cursor_.insertTable(1, 1, open.table->format());
     open.after = after;
     open.row = 0;
-    open.verticalMergeStart.assign(size_t(columns), -1);
+    open.verticalMergeStart.assign(1, -1);
 }
 
 void RtfDocumentBuilder::MoveToCurrentCell(OpenTable& open) {
@@ -167,27 +165,44 @@ void RtfDocumentBuilder::MoveToCurrentCell(OpenTable& open) {
         }
         open.column = 0;
     } else {
-        open.column = std::min(open.column + 1, kMaxColumns - 1);
+        open.column = std::min(open.column + 1, ColumnsAllowed(*open.table) - 1);
     }
     open.rowEnded = open.cellEnded = false;
     if (open.column >= open.table->columns()) {
         open.table->appendColumns(open.column - open.table->columns() + 1);
         open.verticalMergeStart.resize(size_t(open.table->columns()), -1);
+        // Qt gives new columns the width of the one before them.
+        if (open.widthsFixed) SetColumnWidths(open);
     }
     cursor_ = open.table->cellAt(open.row, open.column).firstCursorPosition();
 }
 
+// A column that a row adds adds a cell to every row above it too, one that nothing fills. So a row
+// may widen its table only while the table stays within kCellsPerTable cells (a first row up to
+// kMaxColumns); its cells beyond go into its last column. The cells of a table are then at most
+// about the square root of kCellsPerTable times as many as the cells its text fills.
+int RtfDocumentBuilder::ColumnsAllowed(const QTextTable& table) {
+    const int rows = table.rows();
+    const int allowed = rows == 1 ? kMaxColumns : kCellsPerTable / rows;
+    return std::clamp(allowed, table.columns(), kMaxColumns);
+}
+
+// Widths apply to the columns there are and to those that cells add later.
 void RtfDocumentBuilder::ApplyRowDefinition(OpenTable& open, const RtfRowDefinition& row) {
     if (row.cells.isEmpty()) return;
-    QTextTable& table = *open.table;
-    if (row.cells.size() > table.columns()) {
-        table.appendColumns(int(row.cells.size()) - table.columns());
-        open.verticalMergeStart.resize(size_t(table.columns()), -1);
-    }
-    QTextTableFormat format = table.format();
-    format.setColumnWidthConstraints(ColumnWidths(row, table.columns()));
-    table.setFormat(format);
+    open.widths = ColumnWidths(row);
     open.widthsFixed = true;
+    SetColumnWidths(open);
+}
+
+// Qt's column insertion reads past the end of a list of widths shorter than the columns, so the
+// columns the definition does not give get widths too: their contents decide them.
+void RtfDocumentBuilder::SetColumnWidths(OpenTable& open) {
+    QList<QTextLength> widths = open.widths;
+    while (widths.size() < open.table->columns()) widths.append(QTextLength());
+    QTextTableFormat format = open.table->format();
+    format.setColumnWidthConstraints(widths);
+    open.table->setFormat(format);
 }
 
 void RtfDocumentBuilder::FormatCells(OpenTable& open, const RtfRowDefinition& row) {

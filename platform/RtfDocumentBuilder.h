@@ -7,6 +7,7 @@
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
 #include <QTextCursor>
+#include <QTextLength>
 #include <algorithm>
 #include <array>
 #include <vector>
@@ -43,8 +44,8 @@ struct RtfRowDefinition {
 
 // Writes rich text into a document in runs: text with one format at a time, paragraph marks,
 // pictures and tables (nested to any depth), placing each piece at the table level its paragraph
-// belongs to. Tables are built as their cells arrive, so a row may hold more cells than its
-// definition announced.
+// belongs to. Tables are built as their cells arrive: a table has as many columns as its rows
+// fill, whatever their definitions announce, so a few bytes of definition create no cells.
 class RtfDocumentBuilder {
 public:
     explicit RtfDocumentBuilder(QTextDocument& document);
@@ -77,6 +78,7 @@ private:
         bool rowEnded = false;
         bool cellEnded = false;
         bool widthsFixed = false;
+        QList<QTextLength> widths;  // of the columns the row definition gives, once fixed
         std::vector<int> verticalMergeStart;  // per column: first row of a running merge, or -1
     };
 
@@ -84,7 +86,9 @@ private:
     void CloseInnermostTable();
     void ContinueInNewTable(OpenTable& open);
     void MoveToCurrentCell(OpenTable& open);
+    static int ColumnsAllowed(const QTextTable& table);
     void ApplyRowDefinition(OpenTable& open, const RtfRowDefinition& row);
+    void SetColumnWidths(OpenTable& open);
     void FormatCells(OpenTable& open, const RtfRowDefinition& row);
     void MergeCellsAcross(OpenTable& open, const RtfRowDefinition& row);
     void MergeCellsDown(OpenTable& open, const RtfRowDefinition& row);

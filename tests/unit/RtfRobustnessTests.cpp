@@ -133,11 +133,34 @@ TEST(RtfRobustness, LongTableContinuesInTablesOfLimitedLength) {
         EXPECT_FALSE(document->characterAt(position).isLetterOrNumber()) << "nothing between the parts";
 }
 
+TEST(RtfRobustness, TablesHaveNoMoreCellsThanTheTextFills) {
+    struct CellCase {
+        const char* what;
+        std::string rtf;
+        int cellsWritten;
+    };
+    const std::string wideDefinition = "\\trowd" + Repeated("\\cellx100", 256) + "\\intbl";
+    const std::vector<CellCase> cases = {
+        {"rows of one cell under a definition of many", wideDefinition + Repeated("\\cell\\row", 100), 100},
+        {"a wide row, then short ones", "\\intbl" + Repeated("\\cell", 256) + "\\row" + Repeated("\\cell\\row", 100), 356},
+        {"short rows, then a wide one", "\\intbl" + Repeated("\\cell\\row", 100) + Repeated("\\cell", 256) + "\\row", 356},
+    };
+    for (const CellCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto document = ReadRtf("{\\rtf1" + c.rtf + "}");
+        int cells = 0;
+        for (QTextTable* table : TablesOf(*document)) cells += table->rows() * table->columns();
+        EXPECT_LE(cells, c.cellsWritten);
+    }
+}
+
 TEST(RtfRobustness, ManyCellsInARowStayInTheLastColumn) {
-    const auto document = ReadRtf("{\\rtf1\\intbl" + Repeated("x\\cell", 1000) + "\\row}");
+    const auto document = ReadRtf("{\\rtf1\\intbl " + Repeated("x\\cell ", 1000) + "\\row}");
     const auto tables = TablesOf(*document);
     ASSERT_EQ(tables.size(), 1);
     EXPECT_EQ(tables[0]->columns(), RtfDocumentBuilder::kMaxColumns);
+    EXPECT_EQ(CellText(tables[0], 0, 0), "x");
+    EXPECT_EQ(CellText(tables[0], 0, RtfDocumentBuilder::kMaxColumns - 1).count(u'x'), 1000 - RtfDocumentBuilder::kMaxColumns + 1);
 }
 
 TEST(RtfRobustness, GarbageBytes) {

@@ -96,6 +96,19 @@ TEST(RtfTables, ColumnWidthsAtTheEndsOfTheNumberRange) {
     EXPECT_EQ(widths[1].type(), QTextLength::VariableLength);
 }
 
+TEST(RtfTables, CellsBeyondTheDefinitionAddColumns) {
+    // Qt needs a width for every column; those the definition does not give follow their contents.
+    const auto document = ReadRtf("{\\rtf1\\trowd\\cellx1500\\cellx3000\\intbl a\\cell b\\cell c\\cell\\row"
+                                  "\\intbl d\\cell e\\cell f\\cell g\\cell h\\cell\\row}");
+    QTextTable* table = TablesOf(*document)[0];
+    EXPECT_EQ(table->columns(), 5);
+    EXPECT_EQ(CellText(table, 1, 4), "h");
+    const auto widths = table->format().columnWidthConstraints();
+    ASSERT_EQ(widths.size(), 5);
+    EXPECT_EQ(widths[1], QTextLength(QTextLength::FixedLength, 100));
+    EXPECT_EQ(widths[4].type(), QTextLength::VariableLength);
+}
+
 TEST(RtfTables, NestedTable) {
     const auto document = ReadRtf(
         "{\\rtf1\\trowd\\cellx2000\\cellx4000\\pard\\intbl outer\\cell"
