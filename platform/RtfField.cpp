@@ -1,6 +1,7 @@
 #include "platform/RtfField.h"
 
 #include <QStringList>
+#include <utility>
 
 namespace {
 
@@ -51,4 +52,19 @@ QString RtfHyperlinkTarget(const QString& instruction) {
         }
     }
     return bookmark.isEmpty() ? address : address + u'#' + bookmark;
+}
+
+void RtfField::AppendInstruction(QStringView text) {
+    if (!TakesInstruction()) return;
+    if (instruction_.size() + text.size() > kMaxInstructionLength) {
+        tooLong_ = true;
+        instruction_.clear();
+        return;
+    }
+    instruction_.append(text);
+}
+
+const QString& RtfField::Target() {
+    if (!target_) target_ = tooLong_ ? QString() : RtfHyperlinkTarget(std::exchange(instruction_, QString()));
+    return *target_;
 }

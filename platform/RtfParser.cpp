@@ -1,6 +1,5 @@
 #include "platform/RtfParser.h"
 
-#include "platform/RtfField.h"
 #include "platform/RtfFormats.h"
 
 #include <QTextDocument>
@@ -254,8 +253,8 @@ void RtfParser::OnDestinationWord(RtfKeyword keyword) {
         picture_ = RtfPicture();
         break;
     case RtfKeyword::Field:
-        state.field = int(fieldInstructions_.size());
-        fieldInstructions_.emplace_back();
+        state.field = int(fields_.size());
+        fields_.emplace_back();
         break;
     case RtfKeyword::FieldInstruction:
         if (state.field < 0) StartSkipping();
@@ -264,7 +263,7 @@ void RtfParser::OnDestinationWord(RtfKeyword keyword) {
     case RtfKeyword::FieldResult:
         state.destination = RtfDestination::Text;
         if (state.field >= 0) {
-            const QString target = RtfHyperlinkTarget(fieldInstructions_[size_t(state.field)]);
+            const QString& target = fields_[size_t(state.field)].Target();
             if (!target.isEmpty()) state.chars.href = target;
         }
         break;
@@ -451,7 +450,10 @@ void RtfParser::EmitCharacter(char16_t character) {
         break;
     case RtfDestination::FontTable: fonts_.AppendNameCharacter(character, decoder_, documentCodePage_); break;
     case RtfDestination::FieldInstruction:
-        if (state.field >= 0) fieldInstructions_[size_t(state.field)].append(QChar(character));
+        if (state.field >= 0) {
+            const QChar c(character);
+            fields_[size_t(state.field)].AppendInstruction(QStringView(&c, 1));
+        }
         break;
     default: break;
     }
@@ -460,7 +462,7 @@ void RtfParser::EmitCharacter(char16_t character) {
 void RtfParser::EmitBytes(std::string_view bytes) {
     RtfGroupState& state = Current();
     if (state.destination == RtfDestination::FieldInstruction) {
-        if (state.field >= 0) decoder_.Append(fieldInstructions_[size_t(state.field)], bytes, CodePage());
+        if (state.field >= 0) AppendToInstruction(fields_[size_t(state.field)], bytes);
         return;
     }
     if (state.chars.hidden) return;
@@ -475,6 +477,13 @@ void RtfParser::EmitBytes(std::string_view bytes) {
     DecodePendingBytes();
     ResolveDanglingSurrogate();
     decoder_.Append(runText_, bytes, codePage);
+}
+
+void RtfParser::AppendToInstruction(RtfField& field, std::string_view bytes) {
+    if (!field.TakesInstruction()) return;
+    QString text;
+    decoder_.Append(text, bytes, CodePage());
+    field.AppendInstruction(text);
 }
 
 // Starts a new run when the character state differs from the one the current run was read in.

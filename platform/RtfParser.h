@@ -2,6 +2,7 @@
 
 #include "platform/RtfCodePage.h"
 #include "platform/RtfDocumentBuilder.h"
+#include "platform/RtfField.h"
 #include "platform/RtfKeywords.h"
 #include "platform/RtfPicture.h"
 #include "platform/RtfState.h"
@@ -78,6 +79,7 @@ private:
 
     void EmitCharacter(char16_t character);
     void EmitBytes(std::string_view bytes);
+    void AppendToInstruction(RtfField& field, std::string_view bytes);
     void PrepareRun();
     void AppendToRun(char16_t character);
     void DecodePendingBytes();
@@ -102,7 +104,7 @@ private:
     RtfFontTable fonts_;
     RtfColorTable colors_;
     RtfPicture picture_;
-    std::vector<QString> fieldInstructions_;
+    std::vector<RtfField> fields_;
     std::array<RtfRowDefinition, kMaxTableNesting + 1> rowDefinitions_;
 
     std::vector<RtfGroupState> groups_;

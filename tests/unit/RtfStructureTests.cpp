@@ -1,6 +1,8 @@
 // Tables, hyperlinks and pictures.
 #include "RtfTestSupport.h"
 
+#include "platform/RtfField.h"
+
 #include <QBuffer>
 #include <QImage>
 #include <QTextBlock>
@@ -160,6 +162,9 @@ TEST(RtfTables, CellEdgesAsTheRowDefinitionDrawsThem) {
     EXPECT_EQ(second.bottomBorder(), 0);
 }
 
+// With HYPERLINK, a space and two quotes around it, the instruction is as long as a field keeps.
+const std::string kLongestAddress = "https://x.org/" + std::string(RtfField::kMaxInstructionLength - 26, 'a');
+
 TEST(RtfHyperlinks, FieldResultBecomesALink) {
     struct LinkCase {
         const char* what;
@@ -173,6 +178,8 @@ TEST(RtfHyperlinks, FieldResultBecomesALink) {
         {"bookmark", "{\\field{\\*\\fldinst HYPERLINK \\\\l \"rules\"}{\\fldrslt site}}", "#rules"},
         {"lower-case field name", "{\\field{\\*\\fldinst hyperlink \"mailto:a@b.c\"}{\\fldrslt site}}", "mailto:a@b.c"},
         {"\\plain inside the result keeps the link", "{\\field{\\*\\fldinst HYPERLINK \"https://x.org\"}{\\fldrslt\\plain site}}", "https://x.org"},
+        {"an instruction as long as allowed", "{\\field{\\*\\fldinst HYPERLINK \"" + kLongestAddress + "\"}{\\fldrslt site}}",
+         QString::fromStdString(kLongestAddress)},
     };
     for (const LinkCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -186,8 +193,18 @@ TEST(RtfHyperlinks, FieldResultBecomesALink) {
 }
 
 TEST(RtfHyperlinks, OtherFieldsAreNoLinks) {
-    const auto document = ReadRtf("{\\rtf1{\\field{\\*\\fldinst PAGE}{\\fldrslt 3}}}");
-    EXPECT_FALSE(FormatOf(*document, "3").isAnchor());
+    const std::vector<std::pair<const char*, std::string>> cases = {
+        {"another kind of field", "{\\field{\\*\\fldinst PAGE}{\\fldrslt site}}"},
+        {"an instruction longer than a field keeps", "{\\field{\\*\\fldinst HYPERLINK \"" + kLongestAddress + "a\"}{\\fldrslt site}}"},
+        // The target is worked out once, when the first result begins.
+        {"instruction text after the result", "{\\field{\\*\\fldinst HYPERLINK}{\\fldrslt}{\\*\\fldinst \"https://x.org\"}{\\fldrslt site}}"},
+    };
+    for (const auto& [what, field] : cases) {
+        SCOPED_TRACE(what);
+        const auto document = ReadRtf("{\\rtf1 " + field + "}");
+        EXPECT_EQ(TextOf(*document), "site");
+        EXPECT_FALSE(FormatOf(*document, "site").isAnchor());
+    }
 }
 
 TEST(RtfPictures, ShownAtTheirGivenSize) {
