@@ -532,12 +532,12 @@ void RtfParser::FlushRun() {
 
 void RtfParser::InsertPicture() {
     if (Current().destination != RtfDestination::Text) return;
-    const QImage image = picture_.Decode();
-    const QSizeF size = picture_.DisplaySize(image);
+    const RtfPicture::Decoded picture = picture_.Decode(picturePixelsLeft_);
     picture_ = RtfPicture();
-    if (image.isNull()) return;
+    if (picture.image.isNull()) return;
+    picturePixelsLeft_ -= qint64(picture.image.width()) * picture.image.height();
     FlushRun();
-    paragraph_.push_back({{}, {}, image, size});
+    paragraph_.push_back({{}, {}, picture.image, picture.shown});
 }
 
 void RtfParser::OnParagraphEnd(bool pageBreakAfter) {

@@ -104,6 +104,8 @@ private:
     RtfFontTable fonts_;
     RtfColorTable colors_;
     RtfPicture picture_;
+    // Pictures beyond this budget are left out, so that a small file cannot fill the memory.
+    qint64 picturePixelsLeft_ = RtfPicture::kMaxDocumentPixels;
     std::vector<RtfField> fields_;
     std::array<RtfRowDefinition, kMaxTableNesting + 1> rowDefinitions_;
 

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QSize>
 #include <QSizeF>
+#include <functional>
 #include <string_view>
 
 // One \pict group: its format, its sizes and its data, given as hexadecimal text or as \bin bytes.
@@ -26,21 +27,35 @@ public:
     void AppendHex(std::string_view text);
     void AppendBinary(std::string_view bytes);
 
-    // The decoded picture, or a null image for formats we cannot show, for broken data and for
-    // pictures of more than kMaxPixels, which a few bytes of header can claim.
-    QImage Decode() const;
-    // The size to show in device-independent pixels (96 per inch).
-    QSizeF DisplaySize(const QImage& image) const;
+    struct Decoded {
+        QImage image;
+        QSizeF shown;  // in device-independent pixels (96 per inch)
+    };
+
+    // The picture's pixels and the size to show it at. Only as many pixels are kept as showing
+    // needs: a bitmap larger than twice its shown size (enough for screens of twice the usual
+    // density) is scaled down to that, and a metafile is drawn at its shown size; neither ever gets
+    // more than kMaxRasterPixels. The image is null for formats we cannot show, for broken data, for
+    // bitmaps of more than kMaxPixels, which a few bytes of header can claim, and for pictures that
+    // would take more than pixelsLeft.
+    Decoded Decode(qint64 pixelsLeft) const;
 
     static constexpr qint64 kMaxPixels = qint64(1) << 25;
+    static constexpr qint64 kMaxRasterPixels = qint64(1) << 22;
+    // What all the pictures of a document may take together: 64 MB at four bytes a pixel.
+    static constexpr qint64 kMaxDocumentPixels = qint64(1) << 24;
 
 private:
+    using DecodeAtSize = std::function<QImage(const QSize& raster)>;
+
+    Decoded DecodeBitmap(const QSize& source, qint64 pixelsLeft, const DecodeAtSize& decode) const;
+    Decoded DecodePng(qint64 pixelsLeft) const;
+    Decoded DecodeJpeg(qint64 pixelsLeft) const;
+    Decoded DecodeDib(qint64 pixelsLeft) const;
+    Decoded DecodeMetafile(qint64 pixelsLeft) const;
     QSize HeaderSize(const char* format) const;
-    static bool Fits(const QSize& size);
-    QImage DecodeJpeg() const;
-    QImage DecodeDib() const;
-    QImage DecodeMetafile() const;
-    double ShownLength(int goalTwips, int naturalLength, int imageLength, int scalePercent) const;
+    QSizeF ShownSize(const QSize& source) const;
+    double ShownLength(int goalTwips, int naturalLength, int sourceLength, int scalePercent) const;
 
     Format format_ = Format::Unknown;
     int naturalWidth_ = 0;

@@ -2,6 +2,7 @@
 #include "RtfTestSupport.h"
 
 #include "platform/RtfField.h"
+#include "platform/RtfPicture.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -44,6 +45,17 @@ QImage TwoColourImage(int width, int height) {
     for (int y = 0; y < height; ++y) image.setPixel(0, y, qRgb(0, 0, 255));
     return image;
 }
+
+// A Windows metafile of 100 x 50 units with a rectangle over all of it: black pen, white brush.
+const QByteArray kRectangleWmf = QByteArray::fromHex(
+    "0100" "0900" "0003" "1d000000" "0000" "07000000" "0000"
+    "05000000" "0b02" "0000" "0000"
+    "05000000" "0c02" "3200" "6400"
+    "07000000" "1b04" "3200" "6400" "0000" "0000"
+    "03000000" "0000");
+
+// The largest size a picture is shown at, in twips: 16384 pixels.
+const std::string kHugeMetafile = "{\\pict\\wmetafile8\\picwgoal245760\\pichgoal245760 " + Hex(kRectangleWmf) + "}";
 
 const std::string kTwoByTwo =
     "{\\rtf1 before\\par"
@@ -259,15 +271,8 @@ TEST(RtfPictures, DeviceIndependentBitmap) {
 }
 
 TEST(RtfPictures, MetafileDrawnAtItsShownSize) {
-    // A Windows metafile of 100 x 50 units with a rectangle over all of it: black pen, white brush.
-    const QByteArray wmf = QByteArray::fromHex(
-        "0100" "0900" "0003" "1d000000" "0000" "07000000" "0000"
-        "05000000" "0b02" "0000" "0000"
-        "05000000" "0c02" "3200" "6400"
-        "07000000" "1b04" "3200" "6400" "0000" "0000"
-        "03000000" "0000");
     const auto document = ReadRtf("{\\rtf1{\\pict\\wmetafile8\\picw2646\\pich1323\\picwgoal600\\pichgoal300 " +
-                                  Hex(wmf) + "}}");
+                                  Hex(kRectangleWmf) + "}}");
     const auto images = ImagesOf(*document);
     ASSERT_EQ(images.size(), 1);
     EXPECT_EQ(QSizeF(images[0].width(), images[0].height()), QSizeF(40, 20));
@@ -275,6 +280,44 @@ TEST(RtfPictures, MetafileDrawnAtItsShownSize) {
     EXPECT_EQ(shown.size(), QSize(40, 20));
     EXPECT_EQ(QColor(shown.pixel(20, 10)), QColor(Qt::white));
     EXPECT_EQ(qAlpha(shown.pixel(20, 10)), 255);
+}
+
+TEST(RtfPictures, KeepNoMorePixelsThanShowingNeeds) {
+    // Shown at 40 x 20 pixels, bitmaps keep twice that for screens of higher density.
+    const QImage image = TwoColourImage(400, 200);
+    const std::string shown = "\\picwgoal600\\pichgoal300 ";
+    struct RasterCase {
+        const char* what;
+        std::string pict;
+        QSize pixels;
+    };
+    const std::vector<RasterCase> cases = {
+        {"PNG", "{\\pict\\pngblip" + shown + Hex(Encoded(image, "PNG")) + "}", {80, 40}},
+        {"JPEG", "{\\pict\\jpegblip" + shown + Hex(Encoded(image, "JPG")) + "}", {80, 40}},
+        {"device-independent bitmap", "{\\pict\\dibitmap0" + shown + Hex(Encoded(image, "BMP").mid(14)) + "}", {80, 40}},
+        {"metafile shown as large as can be", kHugeMetafile, {2048, 2048}},
+    };
+    for (const RasterCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto document = ReadRtf("{\\rtf1 " + c.pict + "}");
+        const auto images = ImagesOf(*document);
+        ASSERT_EQ(images.size(), 1);
+        EXPECT_EQ(ResourceImage(*document, images[0]).size(), c.pixels);
+    }
+}
+
+TEST(RtfPictures, PicturesBeyondTheDocumentBudgetAreLeftOut) {
+    std::string rtf = "{\\rtf1 ";
+    for (int picture = 0; picture < 6; ++picture) rtf += kHugeMetafile;
+    const auto document = ReadRtf(rtf + "}");
+    const auto images = ImagesOf(*document);
+    EXPECT_EQ(images.size(), RtfPicture::kMaxDocumentPixels / RtfPicture::kMaxRasterPixels);
+    qint64 pixels = 0;
+    for (const QTextImageFormat& format : images) {
+        const QImage shown = ResourceImage(*document, format);
+        pixels += qint64(shown.width()) * shown.height();
+    }
+    EXPECT_LE(pixels, RtfPicture::kMaxDocumentPixels);
 }
 
 TEST(RtfPictures, UnreadablePicturesAreLeftOut) {
