@@ -3,8 +3,8 @@
 #include "app/About.h"
 #include "app/Help.h"
 #include "platform/Application.h"
-#include "platform/Bitmap.h"
 #include "platform/HandlerGuard.h"
+#include "platform/pictures/Bitmap.h"
 #include "ui_Unit1.h"
 
 TForm1* Form1 = nullptr;

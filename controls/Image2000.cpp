@@ -1,11 +1,11 @@
 #include "controls/Image2000.h"
 
 #include "controls/Real48.h"
-#include "platform/Bitmap.h"
-#include "platform/Exceptions.h"
-#include "platform/GIFImage.h"
-#include "platform/JPEGImage.h"
-#include "platform/ResourceStream.h"
+#include "platform/base/Exceptions.h"
+#include "platform/base/ResourceStream.h"
+#include "platform/pictures/Bitmap.h"
+#include "platform/pictures/GIFImage.h"
+#include "platform/pictures/JPEGImage.h"
 
 namespace {
 

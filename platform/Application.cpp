@@ -1,7 +1,7 @@
 #include "platform/Application.h"
 
-#include "platform/Exceptions.h"
 #include "platform/InterfaceFont.h"
+#include "platform/base/Exceptions.h"
 
 #include <QGuiApplication>
 #include <QIcon>
@@ -66,10 +66,6 @@ void TApplication::Adopt(QWidget* form) {
 int TApplication::Run() {
     if (!forms_.empty()) forms_.front()->show();
     return exec();
-}
-
-void HandleExceptionInFlight() noexcept {
-    if (Application) Application->HandleCurrentException();
 }
 
 QString TApplication::TitleFromExecutable(const QString& path) {

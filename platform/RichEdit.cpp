@@ -1,8 +1,8 @@
 #include "platform/RichEdit.h"
 
-#include "platform/Exceptions.h"
-#include "platform/RtfCodePage.h"
-#include "platform/RtfReader.h"
+#include "platform/base/CodePage.h"
+#include "platform/base/Exceptions.h"
+#include "platform/richtext/RtfReader.h"
 
 #include <QFile>
 #include <QStringDecoder>
@@ -60,7 +60,7 @@ QString TRichEdit::DecodePlainText(const QByteArray& bytes) {
     QString text = utf8.decode(bytes);
     if (utf8.hasError()) {
         text.clear();
-        RtfTextDecoder().Append(text, std::string_view(bytes.constData(), size_t(bytes.size())), 1251);
+        TextDecoder().Append(text, std::string_view(bytes.constData(), size_t(bytes.size())), 1251);
     }
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     text.replace(u'\r', u'\n');

@@ -2,8 +2,8 @@
 // paragraphs written as \'hh in a Windows-1251 font, bold and italic runs, and a table now and then.
 // Prints MB/s; it measures, it does not judge.
 #include "platform/RichEdit.h"
-#include "platform/RtfReader.h"
-#include "platform/RtfTokenizer.h"
+#include "platform/richtext/RtfReader.h"
+#include "platform/richtext/RtfTokenizer.h"
 
 #include <QApplication>
 #include <QStringEncoder>

@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the bitmap reader; only EInvalidGraphic may come out, and whatever it
 // accepts must survive being written and read back pixel for pixel.
-#include "platform/Bitmap.h"
-#include "platform/Exceptions.h"
+#include "platform/base/Exceptions.h"
+#include "platform/pictures/Bitmap.h"
 
 #include <QBuffer>
 #include <cstddef>

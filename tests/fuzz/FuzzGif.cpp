@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the GIF reader; only EInvalidGraphic may come out.
-#include "platform/Exceptions.h"
-#include "platform/GIFImage.h"
+#include "platform/base/Exceptions.h"
+#include "platform/pictures/GIFImage.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,8 +1,8 @@
 // Feeds arbitrary bytes to the icon reader; only EInvalidGraphic may come out, and an accepted
 // icon has a size within the reader's limit.
-#include "platform/Dib.h"
-#include "platform/Exceptions.h"
-#include "platform/Icon.h"
+#include "platform/base/Exceptions.h"
+#include "platform/pictures/Dib.h"
+#include "platform/pictures/Icon.h"
 
 #include <cstddef>
 #include <cstdint>

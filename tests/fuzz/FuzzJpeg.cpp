@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the JPEG reader; only EInvalidGraphic may come out.
-#include "platform/Exceptions.h"
-#include "platform/JPEGImage.h"
+#include "platform/base/Exceptions.h"
+#include "platform/pictures/JPEGImage.h"
 
 #include <cstddef>
 #include <cstdint>

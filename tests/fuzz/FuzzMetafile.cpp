@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the metafile reader and draws what it accepts; only EInvalidGraphic may
 // come out.
-#include "platform/Exceptions.h"
-#include "platform/Metafile.h"
+#include "platform/base/Exceptions.h"
+#include "platform/pictures/Metafile.h"
 
 #include <QGuiApplication>
 #include <QImage>

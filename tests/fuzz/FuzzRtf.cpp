@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the rich text reader: whatever they hold, reading ends with a document,
 // and laying that document out, as a view does before showing it, ends too.
-#include "platform/RtfReader.h"
+#include "platform/richtext/RtfReader.h"
 
 #include <QGuiApplication>
 #include <QTextDocument>

@@ -1,10 +1,10 @@
 #include "PictureFixtures.h"
-#include "platform/Bitmap.h"
-#include "platform/Exceptions.h"
-#include "platform/GIFImage.h"
-#include "platform/Icon.h"
-#include "platform/JPEGImage.h"
-#include "platform/Metafile.h"
+#include "platform/base/Exceptions.h"
+#include "platform/pictures/Bitmap.h"
+#include "platform/pictures/GIFImage.h"
+#include "platform/pictures/Icon.h"
+#include "platform/pictures/JPEGImage.h"
+#include "platform/pictures/Metafile.h"
 
 #include <QBuffer>
 #include <QPainter>

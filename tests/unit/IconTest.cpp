@@ -1,6 +1,6 @@
 #include "PictureFixtures.h"
-#include "platform/Exceptions.h"
-#include "platform/Icon.h"
+#include "platform/base/Exceptions.h"
+#include "platform/pictures/Icon.h"
 
 #include <QBuffer>
 #include <QPainter>

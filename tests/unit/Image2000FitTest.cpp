@@ -1,7 +1,7 @@
 #include "ExactFit.h"
 #include "controls/Image2000.h"
 #include "controls/Real48.h"
-#include "platform/Bitmap.h"
+#include "platform/pictures/Bitmap.h"
 
 #include <gtest/gtest.h>
 

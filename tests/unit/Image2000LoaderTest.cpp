@@ -1,8 +1,8 @@
 #include "PictureFixtures.h"
 #include "controls/Image2000.h"
-#include "platform/Bitmap.h"
-#include "platform/Exceptions.h"
-#include "platform/JPEGImage.h"
+#include "platform/base/Exceptions.h"
+#include "platform/pictures/Bitmap.h"
+#include "platform/pictures/JPEGImage.h"
 #include "ui_Image2000Form.h"
 
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "PictureFixtures.h"
-#include "platform/Bitmap.h"
 #include "platform/Image.h"
+#include "platform/pictures/Bitmap.h"
 
 #include <QAccessible>
 #include <QImage>

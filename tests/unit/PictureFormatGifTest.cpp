@@ -1,5 +1,5 @@
 #include "PictureFormatSupport.h"
-#include "platform/GIFImage.h"
+#include "platform/pictures/GIFImage.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "PictureFormatSupport.h"
-#include "platform/JPEGImage.h"
+#include "platform/pictures/JPEGImage.h"
 
 #include <QBuffer>
 #include <QImageWriter>

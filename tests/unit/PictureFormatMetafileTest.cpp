@@ -1,5 +1,5 @@
 #include "PictureFormatSupport.h"
-#include "platform/Metafile.h"
+#include "platform/pictures/Metafile.h"
 
 #include <QPainter>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Exceptions.h"
+#include "platform/base/Exceptions.h"
 
 #include <QBuffer>
 #include <QByteArray>

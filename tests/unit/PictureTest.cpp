@@ -1,8 +1,8 @@
 #include "PictureFixtures.h"
-#include "platform/Bitmap.h"
-#include "platform/Exceptions.h"
-#include "platform/Picture.h"
-#include "platform/ResourceStream.h"
+#include "platform/base/Exceptions.h"
+#include "platform/base/ResourceStream.h"
+#include "platform/pictures/Bitmap.h"
+#include "platform/pictures/Picture.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 // Loading the rich text view from files of each kind it accepts.
 #include "RtfTestSupport.h"
 
-#include "platform/Exceptions.h"
 #include "platform/RichEdit.h"
+#include "platform/base/Exceptions.h"
 
 #include <QDesktopServices>
 #include <QFile>

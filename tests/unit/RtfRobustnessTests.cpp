@@ -1,8 +1,8 @@
 // Damaged and hostile input: read as far as it makes sense, never a crash, hang or runaway memory.
 #include "RtfTestSupport.h"
 
-#include "platform/RtfParser.h"
-#include "platform/RtfTokenizer.h"
+#include "platform/richtext/RtfParser.h"
+#include "platform/richtext/RtfTokenizer.h"
 
 #include <QRandomGenerator>
 #include <QTextTable>

@@ -1,8 +1,8 @@
 // Tables, hyperlinks and pictures.
 #include "RtfTestSupport.h"
 
-#include "platform/RtfField.h"
-#include "platform/RtfPicture.h"
+#include "platform/richtext/RtfField.h"
+#include "platform/richtext/RtfPicture.h"
 
 #include <QBuffer>
 #include <QImage>

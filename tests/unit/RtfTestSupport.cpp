@@ -1,6 +1,6 @@
 #include "RtfTestSupport.h"
 
-#include "platform/RtfReader.h"
+#include "platform/richtext/RtfReader.h"
 
 #include <QFile>
 #include <QTextBlock>

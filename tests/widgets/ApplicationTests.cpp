@@ -1,7 +1,7 @@
 #include "ModalCatcher.h"
 #include "platform/Application.h"
-#include "platform/Exceptions.h"
 #include "platform/HandlerGuard.h"
+#include "platform/base/Exceptions.h"
 
 #include <QtTest>
 #include <stdexcept>

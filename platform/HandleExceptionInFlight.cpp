@@ -1,0 +1,6 @@
+#include "platform/Application.h"
+#include "platform/HandlerGuard.h"
+
+void HandleExceptionInFlight() noexcept {
+    if (Application) Application->HandleCurrentException();
+}

@@ -1,0 +1,252 @@
+#include "platform/richtext/RtfDocumentBuilder.h"
+
+#include <QTextDocument>
+#include <QTextImageFormat>
+#include <QTextTable>
+#include <QUrl>
+#include <algorithm>
+#include <cstdint>
+
+namespace {
+
+constexpr double kTwipsPerPixel = 15.0;
+// Cell padding and column widths beyond these come from damaged headers, not from layouts anyone wants.
+constexpr double kLargestCellPadding = 100.0;
+constexpr double kLargestColumnWidth = 16384.0;
+
+double Pixels(double twips) { return twips / kTwipsPerPixel; }
+
+QTextTableFormat TableFormat(const RtfRowDefinition& row) {
+    QTextTableFormat format;
+    format.setBorderCollapse(true);
+    // Lines are drawn per cell edge, as the row definition gives them.
+    format.setBorder(0);
+    format.setCellSpacing(0);
+    format.setCellPadding(std::clamp(Pixels(row.gap), 0.0, kLargestCellPadding));
+    format.setLeftMargin(std::clamp(Pixels(row.left), 0.0, kLargestCellPadding));
+    return format;
+}
+
+// A line at least a pixel wide, so that hairlines still show.
+double LineWidth(const RtfCellEdge& edge) {
+    return edge.line ? std::clamp(Pixels(edge.width), 1.0, kLargestCellPadding) : 0.0;
+}
+
+void SetEdges(QTextTableCellFormat& format, const std::array<RtfCellEdge, 4>& edges) {
+    using Side = RtfCellDefinition::Side;
+    const auto style = QTextFrameFormat::BorderStyle_Solid;
+    format.setTopBorder(LineWidth(edges[Side::Top]));
+    format.setLeftBorder(LineWidth(edges[Side::Left]));
+    format.setBottomBorder(LineWidth(edges[Side::Bottom]));
+    format.setRightBorder(LineWidth(edges[Side::Right]));
+    format.setBorderStyle(style);
+    format.setBorderBrush(Qt::black);
+}
+
+QList<QTextLength> ColumnWidths(const RtfRowDefinition& row) {
+    QList<QTextLength> widths;
+    // Edges span the whole 32-bit range, so their differences are taken wider.
+    int64_t left = row.left;
+    for (const RtfCellDefinition& cell : row.cells) {
+        const int64_t width = cell.rightEdge - left;
+        const double pixels = std::min(Pixels(double(width)), kLargestColumnWidth);
+        widths.append(width > 0 ? QTextLength(QTextLength::FixedLength, pixels) : QTextLength());
+        left = cell.rightEdge;
+    }
+    return widths;
+}
+
+}  // namespace
+
+// The whole document is written as one edit: the layout and the views follow once at the end
+// instead of after every run, and the cursor does not measure lines while they are being built.
+RtfDocumentBuilder::RtfDocumentBuilder(QTextDocument& document)
+    : document_(document), cursor_(&document), edit_(&document) {
+    cursor_.movePosition(QTextCursor::End);
+    edit_.beginEditBlock();
+}
+
+RtfDocumentBuilder::~RtfDocumentBuilder() { edit_.endEditBlock(); }
+
+void RtfDocumentBuilder::EnterTableLevel(int level, const RtfRowDefinition& row) {
+    while (int(tables_.size()) > level) CloseInnermostTable();
+    if (!tables_.empty()) MoveToCurrentCell(tables_.back());
+    while (int(tables_.size()) < level) CreateTable(row);
+}
+
+void RtfDocumentBuilder::InsertText(const QString& text, const QTextCharFormat& format) {
+    cursor_.insertText(text, format);
+}
+
+void RtfDocumentBuilder::InsertImage(const QImage& image, const QSizeF& size) {
+    const QString name = QStringLiteral("rtf-picture:%1").arg(++pictures_);
+    document_.addResource(QTextDocument::ImageResource, QUrl(name), image);
+    QTextImageFormat format;
+    format.setName(name);
+    format.setWidth(size.width());
+    format.setHeight(size.height());
+    cursor_.insertImage(format);
+}
+
+void RtfDocumentBuilder::EndParagraph(const QTextBlockFormat& block, const QTextCharFormat& mark,
+                                      bool pageBreakAfter) {
+    SetBlockFormat(block);
+    cursor_.insertBlock(block, mark);
+    pageBreakBefore_ = pageBreakAfter;
+}
+
+void RtfDocumentBuilder::EndCell(int level, const QTextBlockFormat& block, const RtfRowDefinition& row) {
+    EnterTableLevel(level, row);
+    SetBlockFormat(block);
+    pageBreakBefore_ = false;
+    tables_.back().cellEnded = true;
+}
+
+void RtfDocumentBuilder::EndRow(int level, const RtfRowDefinition& row) {
+    if (int(tables_.size()) < level) return;
+    while (int(tables_.size()) > level) CloseInnermostTable();
+    OpenTable& open = tables_.back();
+    if (open.rowEnded) return;
+    if (!open.widthsFixed) ApplyRowDefinition(open, row);
+    FormatCells(open, row);
+    MergeCellsAcross(open, row);
+    MergeCellsDown(open, row);
+    open.rowEnded = true;
+}
+
+void RtfDocumentBuilder::Finish(const QTextBlockFormat& block) {
+    SetBlockFormat(block);
+    while (!tables_.empty()) CloseInnermostTable();
+}
+
+// A table starts with one column; more are added as its cells arrive.
+void RtfDocumentBuilder::CreateTable(const RtfRowDefinition& row) {
+    // A cursor at the insertion point moves along as the table goes in, so it ends up after it.
+    QTextCursor after = cursor_;
+    QTextTable* table = cursor_.insertTable(1, 1, TableFormat(row));
+    OpenTable open;
+    open.table = table;
+    open.after = after;
+    open.verticalMergeStart.assign(1, -1);
+    ApplyRowDefinition(open, row);
+    tables_.push_back(std::move(open));
+}
+
+void RtfDocumentBuilder::CloseInnermostTable() {
+    OpenTable& open = tables_.back();
+    for (int column = 0; column < int(open.verticalMergeStart.size()); ++column)
+        EndVerticalMerge(open, column, open.row);
+    cursor_ = open.after;
+    tables_.pop_back();
+}
+
+// Qt rebuilds a table's whole grid after every change of its shape, which would make reading a long
+// table take time growing with the square of its rows. So a long table is written as a run of
+// tables of about kCellsPerTable cells each, one right after the other, with the same columns.
+void RtfDocumentBuilder::ContinueInNewTable(OpenTable& open) {
+    for (int column = 0; column < int(open.verticalMergeStart.size()); ++column)
+        EndVerticalMerge(open, column, open.row);
+    cursor_ = open.after;
+    QTextCursor after = cursor_;
+    open.table = cursor_.insertTable(1, 1, open.table->format());
+    open.after = after;
+    open.row = 0;
+    open.verticalMergeStart.assign(1, -1);
+}
+
+void RtfDocumentBuilder::MoveToCurrentCell(OpenTable& open) {
+    if (!open.rowEnded && !open.cellEnded) return;
+    if (open.rowEnded) {
+        if (open.row + 1 >= RowsPerTable(open.table->columns())) {
+            ContinueInNewTable(open);
+        } else {
+            open.table->appendRows(1);
+            ++open.row;
+        }
+        open.column = 0;
+    } else {
+        open.column = std::min(open.column + 1, ColumnsAllowed(*open.table) - 1);
+    }
+    open.rowEnded = open.cellEnded = false;
+    if (open.column >= open.table->columns()) {
+        open.table->appendColumns(open.column - open.table->columns() + 1);
+        open.verticalMergeStart.resize(size_t(open.table->columns()), -1);
+        // Qt gives new columns the width of the one before them.
+        if (open.widthsFixed) SetColumnWidths(open);
+    }
+    cursor_ = open.table->cellAt(open.row, open.column).firstCursorPosition();
+}
+
+// A column that a row adds adds a cell to every row above it too, one that nothing fills. So a row
+// may widen its table only while the table stays within kCellsPerTable cells (a first row up to
+// kMaxColumns); its cells beyond go into its last column. The cells of a table are then at most
+// about the square root of kCellsPerTable times as many as the cells its text fills.
+int RtfDocumentBuilder::ColumnsAllowed(const QTextTable& table) {
+    const int rows = table.rows();
+    const int allowed = rows == 1 ? kMaxColumns : kCellsPerTable / rows;
+    return std::clamp(allowed, table.columns(), kMaxColumns);
+}
+
+// Widths apply to the columns there are and to those that cells add later.
+void RtfDocumentBuilder::ApplyRowDefinition(OpenTable& open, const RtfRowDefinition& row) {
+    if (row.cells.isEmpty()) return;
+    open.widths = ColumnWidths(row);
+    open.widthsFixed = true;
+    SetColumnWidths(open);
+}
+
+// Qt's column insertion reads past the end of a list of widths shorter than the columns, so the
+// columns the definition does not give get widths too: their contents decide them.
+void RtfDocumentBuilder::SetColumnWidths(OpenTable& open) {
+    QList<QTextLength> widths = open.widths;
+    while (widths.size() < open.table->columns()) widths.append(QTextLength());
+    QTextTableFormat format = open.table->format();
+    format.setColumnWidthConstraints(widths);
+    open.table->setFormat(format);
+}
+
+void RtfDocumentBuilder::FormatCells(OpenTable& open, const RtfRowDefinition& row) {
+    const int columns = std::min(int(row.cells.size()), open.table->columns());
+    for (int column = 0; column < columns; ++column) {
+        const RtfCellDefinition& definition = row.cells[column];
+        const bool lined = std::any_of(definition.edges.begin(), definition.edges.end(),
+                                       [](const RtfCellEdge& edge) { return edge.line; });
+        if (!lined && !definition.background.isValid()) continue;
+        QTextTableCell cell = open.table->cellAt(open.row, column);
+        QTextTableCellFormat format = cell.format().toTableCellFormat();
+        if (definition.background.isValid()) format.setBackground(definition.background);
+        SetEdges(format, definition.edges);
+        cell.setFormat(format);
+    }
+}
+
+void RtfDocumentBuilder::MergeCellsAcross(OpenTable& open, const RtfRowDefinition& row) {
+    const int columns = std::min(int(row.cells.size()), open.table->columns());
+    for (int column = 0; column < columns; ++column) {
+        if (!row.cells[column].mergeFirst) continue;
+        int span = 1;
+        while (column + span < columns && row.cells[column + span].merged) ++span;
+        if (span > 1) open.table->mergeCells(open.row, column, 1, span);
+    }
+}
+
+void RtfDocumentBuilder::MergeCellsDown(OpenTable& open, const RtfRowDefinition& row) {
+    for (int column = 0; column < int(open.verticalMergeStart.size()); ++column) {
+        const RtfCellDefinition cell = column < row.cells.size() ? row.cells[column] : RtfCellDefinition();
+        if (cell.verticallyMerged && open.verticalMergeStart[size_t(column)] >= 0) continue;
+        EndVerticalMerge(open, column, open.row - 1);
+        if (cell.verticalMergeFirst) open.verticalMergeStart[size_t(column)] = open.row;
+    }
+}
+
+void RtfDocumentBuilder::EndVerticalMerge(OpenTable& open, int column, int lastRow) {
+    int& start = open.verticalMergeStart[size_t(column)];
+    if (start >= 0 && lastRow > start) open.table->mergeCells(start, column, lastRow - start + 1, 1);
+    start = -1;
+}
+
+void RtfDocumentBuilder::SetBlockFormat(const QTextBlockFormat& block) {
+    QTextBlockFormat format = block;
+    if (pageBreakBefore_) format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+    cursor_.setBlockFormat(format);
+}
