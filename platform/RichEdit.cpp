@@ -1,31 +1,13 @@
 #include "platform/RichEdit.h"
 
+#include "platform/base/BoundedFile.h"
 #include "platform/base/CodePage.h"
 #include "platform/base/Exceptions.h"
 #include "platform/richtext/RtfReader.h"
 
-#include <QFile>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QStringDecoder>
-
-namespace {
-
-constexpr qint64 kReadChunk = qint64(1) << 20;
-
-// Reads to the end; a file that keeps growing past the limit (a device, a pipe) is refused too.
-QByteArray ReadWhole(QFile& file) {
-    QByteArray bytes;
-    if (file.size() > 0) bytes.reserve(file.size());
-    for (;;) {
-        const QByteArray chunk = file.read(kReadChunk);
-        if (chunk.isEmpty()) break;
-        bytes.append(chunk);
-        if (bytes.size() > TRichEdit::kMaxFileSize) throw ELoadStreamError();
-    }
-    if (file.error() != QFileDevice::NoError) throw ELoadStreamError();
-    return bytes;
-}
-
-}  // namespace
 
 TRichEdit::TRichEdit(QWidget* parent) : QTextEdit(parent) {
     setReadOnly(false);
@@ -37,20 +19,23 @@ TRichEdit::TRichEdit(QWidget* parent) : QTextEdit(parent) {
 }
 
 void TRichEdit::LoadFromFile(const QString& fileName) {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) throw EFOpenError(fileName);
-    if (file.size() > kMaxFileSize) throw ELoadStreamError();
-    LoadFromBytes(ReadWhole(file));
+    LoadFromBytes(ReadBoundedFile(fileName, kMaxFileSize));
 }
 
 void TRichEdit::LoadFromBytes(const QByteArray& bytes) {
     QTextDocument& content = *document();
     content.setUndoRedoEnabled(false);
+    // Without a page size nothing is laid out while the content goes in; given back, it starts the
+    // view's layout from the top, which lays out what is shown at once and the rest in steps
+    // between events.
+    const QSizeF page = content.pageSize();
+    content.setPageSize(QSizeF(0, 0));
     if (RtfReader::IsRichText(bytes)) {
         RtfReader::Read(std::string_view(bytes.constData(), size_t(bytes.size())), content);
     } else {
-        setPlainText(DecodePlainText(bytes));
+        InsertPlainText(DecodePlainText(bytes));
     }
+    content.setPageSize(page);
     content.setUndoRedoEnabled(true);
     moveCursor(QTextCursor::Start);
 }
@@ -65,4 +50,43 @@ QString TRichEdit::DecodePlainText(const QByteArray& bytes) {
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     text.replace(u'\r', u'\n');
     return text;
+}
+
+// Lines are gathered into paragraphs of at most kMaxLinesPerParagraph lines and kMaxParagraphLength
+// characters, joined by line separators, which the view shows as the line breaks they were.
+void TRichEdit::InsertPlainText(const QString& text) {
+    QTextDocument& content = *document();
+    content.clear();
+    QTextCursor cursor(&content);
+    cursor.beginEditBlock();
+    QString paragraph;
+    int lines = 0;
+    const auto endParagraph = [&] {
+        cursor.insertText(paragraph);
+        cursor.insertBlock();
+        paragraph.clear();
+        lines = 0;
+    };
+    qsizetype start = 0;
+    for (;;) {
+        const qsizetype end = text.indexOf(u'\n', start);
+        QStringView line = QStringView(text).mid(start, (end < 0 ? text.size() : end) - start);
+        if (lines > 0 && (lines >= kMaxLinesPerParagraph || paragraph.size() + 1 + line.size() > kMaxParagraphLength))
+            endParagraph();
+        while (line.size() > kMaxParagraphLength) {
+            // Overlong: a paragraph of what fits, up to its last space if that is not far back.
+            qsizetype cut = line.first(kMaxParagraphLength).lastIndexOf(u' ') + 1;
+            if (cut < kMaxParagraphLength - kMaxParagraphLength / 8) cut = kMaxParagraphLength;
+            paragraph = line.first(cut).toString();
+            line = line.mid(cut);
+            endParagraph();
+        }
+        if (lines > 0) paragraph += QChar::LineSeparator;
+        paragraph += line;
+        ++lines;
+        if (end < 0) break;
+        start = end + 1;
+    }
+    cursor.insertText(paragraph);
+    cursor.endEditBlock();
 }

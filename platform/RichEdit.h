@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/richtext/RtfDocumentBuilder.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QTextEdit>
@@ -13,14 +15,26 @@ public:
     explicit TRichEdit(QWidget* parent = nullptr);
 
     // Replaces the content with the file's. Throws EFOpenError "Cannot open file %s" (the name as
-    // given) when it cannot be opened, ELoadStreamError when reading fails part way or the file
-    // is far too large to be a help text.
+    // given) when it cannot be opened or is no regular file (a folder, a pipe, a device), and
+    // ELoadStreamError when reading fails part way or the file is larger than kMaxFileSize.
     void LoadFromFile(const QString& fileName);
     // Rich text when the bytes start with "{\rtf"; otherwise plain text, UTF-8 when the bytes are
     // valid UTF-8 (without a byte-order mark) and Windows-1251 when they are not.
     void LoadFromBytes(const QByteArray& bytes);
 
-    static constexpr qint64 kMaxFileSize = qint64(256) << 20;
+    // A help text with a few pictures takes some hundred kilobytes. Within this limit, whatever the
+    // bytes, reading takes well under five seconds and the view's memory stays within about five
+    // times the file plus some tens of megabytes: a paragraph or a table cell costs Qt about a
+    // hundred bytes however few bytes of the file make it.
+    static constexpr qint64 kMaxFileSize = qint64(4) << 20;
+    // Plain text is broken into paragraphs no longer than rich text's (see RtfDocumentBuilder).
+    static constexpr qsizetype kMaxParagraphLength = RtfDocumentBuilder::kMaxParagraphLength;
+    // Plain text: consecutive lines share a paragraph, as line breaks within it, up to this many;
+    // a paragraph costs Qt far more memory than a short line of the file.
+    static constexpr int kMaxLinesPerParagraph = 100;
 
     static QString DecodePlainText(const QByteArray& bytes);
+
+private:
+    void InsertPlainText(const QString& text);
 };

@@ -1,5 +1,6 @@
 #include "platform/richtext/RtfDocumentBuilder.h"
 
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QTextImageFormat>
 #include <QTextTable>
@@ -75,7 +76,19 @@ void RtfDocumentBuilder::EnterTableLevel(int level, const RtfRowDefinition& row)
 }
 
 void RtfDocumentBuilder::InsertText(const QString& text, const QTextCharFormat& format) {
-    cursor_.insertText(text, format);
+    QStringView rest = text;
+    for (;;) {
+        const qsizetype room = kMaxParagraphLength - (cursor_.position() - cursor_.block().position());
+        if (rest.size() <= room) break;
+        qsizetype cut = std::max<qsizetype>(room, 0);
+        const qsizetype space = rest.first(cut).lastIndexOf(u' ') + 1;
+        if (space > cut - cut / 8) cut = space;
+        cursor_.insertText(rest.first(cut).toString(), format);
+        rest = rest.mid(cut);
+        cursor_.insertBlock(cursor_.blockFormat(), format);
+        ++piecesBefore_;
+    }
+    cursor_.insertText(rest.toString(), format);
 }
 
 void RtfDocumentBuilder::InsertImage(const QImage& image, const QSizeF& size) {
@@ -136,7 +149,7 @@ void RtfDocumentBuilder::CloseInnermostTable() {
     OpenTable& open = tables_.back();
     for (int column = 0; column < int(open.verticalMergeStart.size()); ++column)
         EndVerticalMerge(open, column, open.row);
-    cursor_ = open.after;
+    MoveTo(open.after);
     tables_.pop_back();
 }
 
@@ -146,7 +159,7 @@ void RtfDocumentBuilder::CloseInnermostTable() {
 void RtfDocumentBuilder::ContinueInNewTable(OpenTable& open) {
     for (int column = 0; column < int(open.verticalMergeStart.size()); ++column)
         EndVerticalMerge(open, column, open.row);
-    cursor_ = open.after;
+    MoveTo(open.after);
     QTextCursor after = cursor_;
     open.table = cursor_.insertTable(1, 1, open.table->format());
     open.after = after;
@@ -174,7 +187,7 @@ void RtfDocumentBuilder::MoveToCurrentCell(OpenTable& open) {
         // Qt gives new columns the width of the one before them.
         if (open.widthsFixed) SetColumnWidths(open);
     }
-    cursor_ = open.table->cellAt(open.row, open.column).firstCursorPosition();
+    MoveTo(open.table->cellAt(open.row, open.column).firstCursorPosition());
 }
 
 // A column that a row adds adds a cell to every row above it too, one that nothing fills. So a row
@@ -245,8 +258,28 @@ void RtfDocumentBuilder::EndVerticalMerge(OpenTable& open, int column, int lastR
     start = -1;
 }
 
+// The paragraph's format goes to every piece of a paragraph that was too long; a page break only
+// before its first.
 void RtfDocumentBuilder::SetBlockFormat(const QTextBlockFormat& block) {
     QTextBlockFormat format = block;
-    if (pageBreakBefore_) format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+    if (piecesBefore_ > 0) {
+        QTextCursor pieces = cursor_;
+        pieces.movePosition(QTextCursor::PreviousBlock, QTextCursor::MoveAnchor, piecesBefore_);
+        pieces.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor, piecesBefore_ - 1);
+        pieces.setBlockFormat(format);
+        if (pageBreakBefore_) {
+            QTextBlockFormat first = format;
+            first.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+            QTextCursor(pieces.document()->findBlock(pieces.anchor())).setBlockFormat(first);
+        }
+        piecesBefore_ = 0;
+    } else if (pageBreakBefore_) {
+        format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+    }
     cursor_.setBlockFormat(format);
+}
+
+void RtfDocumentBuilder::MoveTo(const QTextCursor& cursor) {
+    cursor_ = cursor;
+    piecesBefore_ = 0;
 }

@@ -56,6 +56,10 @@ public:
     // Cells in one Qt table, at most; see ContinueInNewTable.
     static constexpr int kCellsPerTable = 128;
     static int RowsPerTable(int columns) { return std::max(1, kCellsPerTable / std::max(1, columns)); }
+    // Qt lays out a paragraph as a whole, in time growing with the square of its length when it has
+    // no place to break a line. Text beyond this many characters goes on in a new paragraph of the
+    // same format, broken after a space where there is one near the limit.
+    static constexpr int kMaxParagraphLength = 10000;
 
     // Moves into (or out of) tables so that what comes next lands at this nesting level (0 for the
     // document body), creating a table with this row definition where one is needed.
@@ -94,6 +98,7 @@ private:
     void MergeCellsDown(OpenTable& open, const RtfRowDefinition& row);
     void EndVerticalMerge(OpenTable& open, int column, int lastRow);
     void SetBlockFormat(const QTextBlockFormat& block);
+    void MoveTo(const QTextCursor& cursor);
 
     QTextDocument& document_;
     QTextCursor cursor_;
@@ -101,4 +106,5 @@ private:
     std::vector<OpenTable> tables_;
     bool pageBreakBefore_ = false;  // the current paragraph follows a \page
     int pictures_ = 0;
+    int piecesBefore_ = 0;  // paragraphs that the current one was broken into before its last
 };

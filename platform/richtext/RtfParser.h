@@ -34,9 +34,10 @@ public:
 
     static constexpr size_t kMaxGroupDepth = 10000;
     // Qt lays out a nested table once for every way the tables around it measure their columns,
-    // so layout time doubles with each level; beyond this depth it takes seconds, then minutes.
-    // Paragraphs nested deeper go into the tables at this depth.
-    static constexpr int kMaxTableNesting = 8;
+    // so layout time doubles with each level, and a table at the top is laid out in one go: at
+    // eight levels a few dozen tables take seconds. Paragraphs nested deeper go into the tables at
+    // this depth, which lays out in milliseconds.
+    static constexpr int kMaxTableNesting = 4;
     // Word allows 64 tab stops a paragraph; more only come from damaged or hostile files.
     static constexpr qsizetype kMaxTabStops = 64;
 

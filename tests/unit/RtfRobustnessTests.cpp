@@ -101,12 +101,12 @@ TEST(RtfRobustness, DeepNestingNeedsNoRecursion) {
 }
 
 TEST(RtfRobustness, DeeplyNestedTablesStopWhereLayoutStaysQuick) {
-    // Layout time doubles with each level of nesting; eight levels still lay out in milliseconds.
+    // Layout time doubles with each level of nesting; the levels kept lay out in milliseconds.
     for (const int depth : {20, 1000000}) {
         SCOPED_TRACE(depth);
         const auto document = ReadRtf("{\\rtf1\\intbl\\itap" + std::to_string(depth) + " deep\\nestcell\\nestrow}");
         const auto tables = TablesOf(*document);
-        ASSERT_EQ(tables.size(), 8);
+        ASSERT_EQ(tables.size(), RtfParser::kMaxTableNesting);
         for (qsizetype level = 1; level < tables.size(); ++level)
             EXPECT_EQ(tables[level]->parentFrame(), tables[level - 1]) << "each table inside the one before";
         EXPECT_EQ(CellText(tables.back(), 0, 0), "deep");

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QByteArray>
+#include <QSize>
+
+// Help files made to cost a reader as much as their bytes allow, at any size: the unit tests read
+// small ones, the benchmarks ones at the size limit.
+namespace HostileHelpFiles {
+
+QByteArray NulBytes(qsizetype bytes);
+// Plain text on one line with nowhere to break it.
+QByteArray OneLongLine(qsizetype bytes);
+// Empty lines, or empty rich text paragraphs: the most paragraphs a byte can buy.
+QByteArray EmptyLines(qsizetype bytes);
+QByteArray EmptyParagraphs(qsizetype bytes);
+// One table cell nested this deep.
+QByteArray NestedTable(int depth);
+// Tables nested this deep, one after the other, up to about this many bytes.
+QByteArray NestedTables(int depth, qsizetype bytes);
+// PNG pictures of this many pixels, each of one colour and shown at 1 x 1, up to about this many bytes.
+QByteArray LargePicturesShownSmall(const QSize& pixels, qsizetype bytes);
+// Ordinary rich text: Cyrillic paragraphs in Windows-1251 with bold and italic runs.
+QByteArray CyrillicRichText(qsizetype bytes);
+
+}  // namespace HostileHelpFiles
