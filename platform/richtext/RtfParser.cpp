@@ -535,7 +535,7 @@ void RtfParser::InsertPicture() {
     const RtfPicture::Decoded picture = picture_.Decode(picturePixelsLeft_);
     picture_ = RtfPicture();
     if (picture.image.isNull()) return;
-    picturePixelsLeft_ -= qint64(picture.image.width()) * picture.image.height();
+    picturePixelsLeft_ -= picture.decodedPixels;
     FlushRun();
     paragraph_.push_back({{}, {}, picture.image, picture.shown});
 }

@@ -2,7 +2,7 @@
 
 #include "platform/base/Exceptions.h"
 #include "platform/pictures/Dib.h"
-#include "platform/pictures/JPEGImage.h"
+#include "platform/pictures/JpegScaledDecoder.h"
 #include "platform/pictures/Metafile.h"
 
 #include <QBuffer>
@@ -73,20 +73,26 @@ RtfPicture::Decoded RtfPicture::Decode(qint64 pixelsLeft) const {
 
 // Sizes the bitmap from its header, so that it is decoded only when it fits, and then at most as
 // large as it is shown.
-RtfPicture::Decoded RtfPicture::DecodeBitmap(const QSize& source, qint64 pixelsLeft, const DecodeAtSize& decode) const {
+// The cost counted is every pixel made: the decoder's, and the kept ones when they are scaled from it.
+RtfPicture::Decoded RtfPicture::DecodeBitmap(const QSize& source, qint64 pixelsLeft, const DecodedSize& decodedSize,
+                                             const DecodeAtSize& decode) const {
     if (source.isEmpty() || PixelCount(source) > kMaxPixels) return {};
     const QSizeF shown = ShownSize(source);
     const QSize raster = RasterSize(source, shown);
-    if (PixelCount(raster) > pixelsLeft) return {};
+    const QSize decoded = decodedSize(raster);
+    const qint64 cost = PixelCount(decoded) + (decoded == raster ? 0 : PixelCount(raster));
+    if (cost > pixelsLeft) return {};
     QImage image = decode(raster);
     if (image.isNull()) return {};
     if (image.size() != raster) image = image.scaled(raster, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    return {image, shown};
+    return {image, shown, cost};
 }
 
 // The reader decodes straight at the smaller size where its format allows it.
 RtfPicture::Decoded RtfPicture::DecodePng(qint64 pixelsLeft) const {
-    return DecodeBitmap(HeaderSize("png"), pixelsLeft, [this](const QSize& raster) {
+    const QSize source = HeaderSize("png");
+    // Qt's PNG reader decodes the whole picture before it scales it.
+    return DecodeBitmap(source, pixelsLeft, [&](const QSize&) { return source; }, [this](const QSize& raster) {
         QBuffer buffer;
         buffer.setData(data_);
         buffer.open(QIODevice::ReadOnly);
@@ -105,15 +111,10 @@ QSize RtfPicture::HeaderSize(const char* format) const {
 }
 
 RtfPicture::Decoded RtfPicture::DecodeJpeg(qint64 pixelsLeft) const {
-    return DecodeBitmap(HeaderSize("jpeg"), pixelsLeft, [this](const QSize&) {
-        TJPEGImage jpeg;
-        try {
-            jpeg.LoadFromBytes(data_);
-        } catch (const Exception&) {
-            return QImage();
-        }
-        return jpeg.ToImage();
-    });
+    const QSize source = HeaderSize("jpeg");
+    return DecodeBitmap(
+        source, pixelsLeft, [&](const QSize& raster) { return JpegScaledDecoder::ScaledSize(source, raster); },
+        [this](const QSize& raster) { return JpegScaledDecoder::Decode(data_, raster, kMaxPixels); });
 }
 
 RtfPicture::Decoded RtfPicture::DecodeDib(qint64 pixelsLeft) const {
@@ -121,7 +122,8 @@ RtfPicture::Decoded RtfPicture::DecodeDib(qint64 pixelsLeft) const {
     try {
         const LittleEndianBytes fields(bytes);
         const DibInfo info = ReadDibInfo(fields);
-        return DecodeBitmap({info.width, info.height}, pixelsLeft,
+        const QSize source(info.width, info.height);
+        return DecodeBitmap(source, pixelsLeft, [&](const QSize&) { return source; },
                             [&](const QSize&) { return DecodeDibPixels(info, fields.From(info.size)); });
     } catch (const MalformedBytes&) {
         return {};
@@ -145,7 +147,7 @@ RtfPicture::Decoded RtfPicture::DecodeMetafile(qint64 pixelsLeft) const {
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     metafile.Draw(painter, image.rect());
-    return {image, shown};
+    return {image, shown, PixelCount(raster)};
 }
 
 QSizeF RtfPicture::ShownSize(const QSize& source) const {

@@ -30,25 +30,30 @@ public:
     struct Decoded {
         QImage image;
         QSizeF shown;  // in device-independent pixels (96 per inch)
+        qint64 decodedPixels = 0;  // made on the way, the image's own and any larger ones before it
     };
 
     // The picture's pixels and the size to show it at. Only as many pixels are kept as showing
     // needs: a bitmap larger than twice its shown size (enough for screens of twice the usual
     // density) is scaled down to that, and a metafile is drawn at its shown size; neither ever gets
-    // more than kMaxRasterPixels. The image is null for formats we cannot show, for broken data, for
-    // bitmaps of more than kMaxPixels, which a few bytes of header can claim, and for pictures that
-    // would take more than pixelsLeft.
+    // more than kMaxRasterPixels. A JPEG is decoded straight at about that size; PNG and DIB at
+    // their own. The image is null for formats we cannot show, for broken data, for bitmaps of more
+    // than kMaxPixels, which a few bytes of header can claim, and for pictures whose decoding would
+    // make more than pixelsLeft pixels: a budget of the time and memory decoding takes.
     Decoded Decode(qint64 pixelsLeft) const;
 
     static constexpr qint64 kMaxPixels = qint64(1) << 25;
     static constexpr qint64 kMaxRasterPixels = qint64(1) << 22;
-    // What all the pictures of a document may take together: 64 MB at four bytes a pixel.
-    static constexpr qint64 kMaxDocumentPixels = qint64(1) << 24;
+    // What decoding all the pictures of a document may make together: about a second of decoding,
+    // and never more than the pictures kept, 64 MB at four bytes a pixel, at a time.
+    static constexpr qint64 kMaxDocumentPixels = qint64(1) << 25;
 
 private:
     using DecodeAtSize = std::function<QImage(const QSize& raster)>;
+    using DecodedSize = std::function<QSize(const QSize& raster)>;
 
-    Decoded DecodeBitmap(const QSize& source, qint64 pixelsLeft, const DecodeAtSize& decode) const;
+    Decoded DecodeBitmap(const QSize& source, qint64 pixelsLeft, const DecodedSize& decodedSize,
+                         const DecodeAtSize& decode) const;
     Decoded DecodePng(qint64 pixelsLeft) const;
     Decoded DecodeJpeg(qint64 pixelsLeft) const;
     Decoded DecodeDib(qint64 pixelsLeft) const;

@@ -2,6 +2,7 @@
 #include "RtfTestSupport.h"
 
 #include "platform/richtext/RtfField.h"
+#include "platform/pictures/JpegScaledDecoder.h"
 #include "platform/richtext/RtfPicture.h"
 
 #include <QBuffer>
@@ -308,7 +309,8 @@ TEST(RtfPictures, KeepNoMorePixelsThanShowingNeeds) {
 
 TEST(RtfPictures, PicturesBeyondTheDocumentBudgetAreLeftOut) {
     std::string rtf = "{\\rtf1 ";
-    for (int picture = 0; picture < 6; ++picture) rtf += kHugeMetafile;
+    for (qint64 picture = 0; picture < 2 * RtfPicture::kMaxDocumentPixels / RtfPicture::kMaxRasterPixels; ++picture)
+        rtf += kHugeMetafile;
     const auto document = ReadRtf(rtf + "}");
     const auto images = ImagesOf(*document);
     EXPECT_EQ(images.size(), RtfPicture::kMaxDocumentPixels / RtfPicture::kMaxRasterPixels);
@@ -318,6 +320,54 @@ TEST(RtfPictures, PicturesBeyondTheDocumentBudgetAreLeftOut) {
         pixels += qint64(shown.width()) * shown.height();
     }
     EXPECT_LE(pixels, RtfPicture::kMaxDocumentPixels);
+}
+
+TEST(RtfPictures, TheBudgetCountsEveryPixelDecoded) {
+    // Qt decodes a PNG whole before scaling it: each of these costs its 2048 x 2048 pixels and the
+    // 2 x 2 it keeps. A JPEG is decoded at an eighth of its size, so ten of them fit.
+    const QSize large(2048, 2048);
+    const qint64 fitting = RtfPicture::kMaxDocumentPixels / (large.width() * large.height() + 2 * 2);
+    QImage image(large, QImage::Format_RGB32);
+    image.fill(Qt::darkGreen);
+    struct BudgetCase {
+        const char* what;
+        const char* blip;
+        QByteArray bytes;
+        qsizetype kept;
+    };
+    const std::vector<BudgetCase> cases = {
+        {"PNG", "\\pngblip", Encoded(image, "PNG"), qsizetype(fitting)},
+        {"JPEG", "\\jpegblip", Encoded(image, "JPG"), 10},
+    };
+    for (const BudgetCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string rtf = "{\\rtf1 ";
+        for (int picture = 0; picture < 10; ++picture)
+            rtf += std::string("{\\pict") + c.blip + "\\picwgoal15\\pichgoal15 " + Hex(c.bytes) + "}";
+        const auto document = ReadRtf(rtf + "}");
+        const auto images = ImagesOf(*document);
+        EXPECT_EQ(images.size(), c.kept);
+        for (const QTextImageFormat& format : images) EXPECT_EQ(ResourceImage(*document, format).size(), QSize(2, 2));
+    }
+}
+
+TEST(RtfPictures, JpegDecodedAtTheSmallestEighthThatCoversTheShownSize) {
+    struct ScaleCase {
+        QSize wanted;
+        QSize decoded;
+    };
+    const std::vector<ScaleCase> cases = {
+        {{1, 1}, {50, 25}},  {{50, 25}, {50, 25}}, {{51, 1}, {100, 50}},
+        {{80, 40}, {100, 50}}, {{400, 200}, {400, 200}}, {{800, 400}, {400, 200}},
+    };
+    const QByteArray jpeg = Encoded(TwoColourImage(400, 200), "JPG");
+    for (const ScaleCase& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::pair(c.wanted.width(), c.wanted.height())));
+        EXPECT_EQ(JpegScaledDecoder::ScaledSize({400, 200}, c.wanted), c.decoded);
+        EXPECT_EQ(JpegScaledDecoder::Decode(jpeg, c.wanted, RtfPicture::kMaxPixels).size(), c.decoded);
+    }
+    EXPECT_TRUE(JpegScaledDecoder::Decode(jpeg, {1, 1}, 400 * 200 - 1).isNull()) << "more pixels than allowed";
+    EXPECT_TRUE(JpegScaledDecoder::Decode(jpeg.left(200), {1, 1}, RtfPicture::kMaxPixels).isNull()) << "cut short";
 }
 
 TEST(RtfPictures, UnreadablePicturesAreLeftOut) {
