@@ -8,6 +8,7 @@ declare -A needs=(
   [test]="libgtest-dev appstream"
   [fuzz]="clang libclang-rt-14-dev"
   [bench]="libbenchmark-dev hyperfine"
+  [valgrind]="valgrind"
   [screenshot]="xvfb xauth x11-apps imagemagick"
 )
 

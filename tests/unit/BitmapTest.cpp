@@ -7,6 +7,7 @@
 #include "platform/pictures/Metafile.h"
 
 #include <QBuffer>
+#include <ostream>
 #include <QPainter>
 #include <gtest/gtest.h>
 
@@ -83,6 +84,8 @@ struct RunLengthCase {
     std::vector<std::vector<int>> indexes;  // top line first; pixels the codes skip are index 0
 };
 
+void PrintTo(const RunLengthCase& c, std::ostream* out) { *out << c.file; }
+
 class BitmapRunLength : public testing::TestWithParam<RunLengthCase> {};
 
 TEST_P(BitmapRunLength, DecodesRunsLiteralsMovesAndSkips) {
@@ -152,6 +155,9 @@ struct WriteCase {
     const char* file;
     int writtenBitCount;
 };
+
+// Without it GoogleTest prints the case's bytes, padding that nothing wrote included.
+void PrintTo(const WriteCase& c, std::ostream* out) { *out << c.file << " written at " << c.writtenBitCount << " bits"; }
 
 class BitmapWrites : public testing::TestWithParam<WriteCase> {};
 

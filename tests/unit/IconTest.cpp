@@ -74,7 +74,7 @@ std::vector<std::pair<const char*, QByteArray>> DamagedIcons() {
 
 TEST(Icon, RejectsDamagedAndHostileFiles) {
     for (const auto& [what, bytes] : DamagedIcons())
-        EXPECT_EQ(MessageOf<EInvalidGraphic>([&] { LoadedIcon(bytes); }), kInvalidIcon) << what;
+        EXPECT_EQ(MessageOf<EInvalidGraphic>([&bytes = bytes] { LoadedIcon(bytes); }), kInvalidIcon) << what;
 }
 
 TEST(Icon, DrawsWithTransparencyAndSavesTheFileItRead) {

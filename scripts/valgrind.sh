@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Runs every unit test program under valgrind's memcheck; any error (invalid access, use of an
+# uninitialised value, a definite leak of our own) fails the run.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/deps.sh build test valgrind
+cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Debug -DTARVIK_TESTS=ON >/dev/null
+cmake --build build/test -j "$(nproc)"
+export QT_QPA_PLATFORM=offscreen
+failed=()
+for program in build/test/tests/unit/tarvik_unit_*; do
+  [ -f "$program" ] && [ -x "$program" ] || continue  # not the automoc folders beside them
+  echo "== $(basename "$program")"
+  valgrind --tool=memcheck --error-exitcode=99 --errors-for-leak-kinds=definite --leak-check=full \
+    --show-leak-kinds=definite --suppressions=tests/valgrind.supp --num-callers=30 -q \
+    "$program" --gtest_brief=1 || failed+=("$(basename "$program")")
+done
+if [ ${#failed[@]} -gt 0 ]; then
+  echo "memcheck errors in: ${failed[*]}" >&2
+  exit 1
+fi
