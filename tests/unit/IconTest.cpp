@@ -5,6 +5,7 @@
 #include <QBuffer>
 #include <QPainter>
 #include <gtest/gtest.h>
+#include <ostream>
 
 #include <vector>
 
@@ -34,6 +35,8 @@ struct IconCase {
     QPoint opaque;
     QRgb opaqueColour;
 };
+
+void PrintTo(const IconCase& c, std::ostream* out) { *out << c.file; }
 
 class IconReads : public testing::TestWithParam<IconCase> {};
 

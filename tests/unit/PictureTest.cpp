@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace {
 
@@ -111,6 +112,8 @@ struct ResourceCase {
     const char* path;
     const char* className;
 };
+
+void PrintTo(const ResourceCase& c, std::ostream* out) { *out << c.path; }
 
 class PictureFromResource : public testing::TestWithParam<ResourceCase> {};
 
