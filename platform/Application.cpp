@@ -1,8 +1,10 @@
 #include "platform/Application.h"
 
 #include "platform/InterfaceFont.h"
+#include "platform/QtTranslations.h"
 #include "platform/base/Exceptions.h"
 
+#include <QDir>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QMessageBox>
@@ -43,13 +45,33 @@ protected:
     }
 };
 
+// MAINICON, joined by the renderings of the same picture at other sizes that the program carries as
+// ":/ICON/MAINICON-<pixels>", so that task bars and switchers on dense screens show a sharp icon.
+QIcon ApplicationIcon() {
+    QIcon icon(QStringLiteral(":/ICON/MAINICON"));
+    const QDir icons(QStringLiteral(":/ICON"));
+    for (const QString& name : icons.entryList({QStringLiteral("MAINICON-*")}, QDir::Files)) {
+        icon.addFile(icons.filePath(name));
+    }
+    return icon;
+}
+
+// A message box whose only button reads "OK" in every language and answers both Enter and Esc.
+void AddOnlyOkButton(QMessageBox& box) {
+    QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    box.setDefaultButton(ok);
+    box.setEscapeButton(ok);
+}
+
 }  // namespace
 
 TApplication::TApplication(int& argc, char** argv)
     : QApplication(argc, argv), title_(TitleFromExecutable(QApplication::applicationFilePath())) {
     Application = this;
     InstallInterfaceFont();
-    setWindowIcon(QIcon(QStringLiteral(":/ICON/MAINICON")));
+    // The interface is Russian throughout, Qt's own texts included.
+    InstallQtTranslations(QLocale(QLocale::Russian, QLocale::Russia));
+    setWindowIcon(ApplicationIcon());
 }
 
 TApplication::~TApplication() {
@@ -83,9 +105,7 @@ QString TApplication::ErrorBoxText(const QString& message) {
 void TApplication::Notice(const QString& text) {
     NoticeBox box(QMessageBox::NoIcon, title_, text, QMessageBox::NoButton, activeWindow());
     box.setTextFormat(Qt::PlainText);
-    QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
-    box.setDefaultButton(ok);
-    box.setEscapeButton(ok);
+    AddOnlyOkButton(box);
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();
 }
@@ -100,8 +120,9 @@ void TApplication::HandleCurrentException() noexcept {
 }
 
 void TApplication::ShowException(const QString& message) {
-    QMessageBox box(QMessageBox::Critical, title_, ErrorBoxText(message), QMessageBox::Ok, activeWindow());
+    QMessageBox box(QMessageBox::Critical, title_, ErrorBoxText(message), QMessageBox::NoButton, activeWindow());
     box.setTextFormat(Qt::PlainText);
+    AddOnlyOkButton(box);
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();
 }
