@@ -42,8 +42,9 @@ main=$(window_of '^Игра "Тарвик"$')
 settle() { sleep 0.7; }
 settle
 eval "$(xdotool getwindowgeometry --shell "$main")"
-# The laid-out window is 375 x 244 under its menu bar; controls sit where the layout puts them.
-left=$X top=$((Y + HEIGHT - 244))
+# Controls sit where the layout puts them in the client area under the menu bar; that area ends with
+# the message area (top 168, height 54).
+left=$X top=$((Y + HEIGHT - 222))
 click() { xdotool mousemove $((left + $1)) $((top + $2)) click 1; sleep 0.3; }
 type_into() { click "$1" "$2"; xdotool key ctrl+a; xdotool type "$3"; }
 shot() { /usr/bin/import -window "$1" "docs/$2.png"; echo "docs/$2.png"; }
