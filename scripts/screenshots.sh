@@ -2,7 +2,7 @@
 # Starts the real game (Release build) on a virtual X display, plays a little and writes what it shows
 # into docs/: the main window before and after a few rolls, the About window and the Help window.
 # The README shows these pictures and the software-centre data names them. The clock is fixed for
-# each roll, so the same rolls and the same pictures come out every time.
+# each roll, so the same rolls come out every time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh build screenshot
@@ -74,5 +74,8 @@ xdotool key Escape; sleep 0.3
 xdotool mousemove $((X + 60)) $menu_y click 1; sleep 0.5
 xdotool key Down Return
 help=$(window_of '^Help$')
+settle
+# The text cursor blinks; with the focus on another window it is not drawn at all.
+xdotool windowfocus "$main"
 settle
 shot "$help" help
