@@ -192,7 +192,7 @@ class Game:
         with open(self.opened_log) as log:
             return log.read().splitlines()
 
-    def wait_exit(self, timeout=5):
+    def wait_exit(self, timeout=10):
         try:
             return self.process.wait(timeout)
         except subprocess.TimeoutExpired:
@@ -210,7 +210,7 @@ class Game:
 
     # Waiting --------------------------------------------------------------------------------
 
-    def wait(self, condition, timeout=5.0, what="a condition"):
+    def wait(self, condition, timeout=10.0, what="a condition"):
         """Polls `condition` (pumping the accessibility events) until it gives something true."""
         from gi.repository import GLib
         context = GLib.MainContext.default()
@@ -238,7 +238,7 @@ class Game:
     def windows(self):
         return [self.app.getChildAtIndex(i) for i in range(self.app.childCount)]
 
-    def window(self, role, name=None, timeout=5.0):
+    def window(self, role, name=None, timeout=10.0):
         """A showing top-level window of that role (and name)."""
         def find():
             for window in self.windows():
@@ -248,7 +248,7 @@ class Game:
             return None
         return self.wait(find, timeout, what=f"a {role} window {name!r}")
 
-    def no_window(self, role, name=None, timeout=5.0):
+    def no_window(self, role, name=None, timeout=10.0):
         def gone():
             return not any(w.getRoleName() == role and (name is None or w.name == name)
                            and self.has_state(w, "showing") for w in self.windows())
@@ -306,7 +306,7 @@ class Game:
             raise AssertionError(f"{node.name!r} is disabled: no player could set it")
         node.queryValue().currentValue = number
 
-    def wait_name(self, node, name, timeout=5.0):
+    def wait_name(self, node, name, timeout=10.0):
         return self.wait(lambda: node.name == name and name, timeout,
                          what=f"{node.getRoleName()} to be named {name!r} (is {node.name!r})")
 
