@@ -99,7 +99,7 @@ TSpinEdit::TSpinEdit(QWidget* parent)
     edit_->installEventFilter(this);
     // The field holds the focus; the edit box only shows it and its caret.
     edit_->setFocusProxy(this);
-    setFocusPolicy(Qt::WheelFocus);
+    setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_InputMethodEnabled);
     setAttribute(Qt::WA_KeyCompression, false);
     upButton_->raise();
