@@ -32,6 +32,8 @@ public:
 
     explicit TSpinEdit(QWidget* parent = nullptr);
 
+    // Setters are spelt as Qt's are (set + the property name), because that is the call the layout
+    // compiler writes for a property given in a .ui file.
     int MinValue() const { return minValue_; }
     int MaxValue() const { return maxValue_; }
     // Neither bound rewrites the text already in the field.
@@ -40,7 +42,6 @@ public:
 
     int Value() const;
     void setValue(int value);
-    void SetValue(int value) { setValue(value); }
 
     // One step of the arrow keys and buttons: Value plus delta, within the bounds.
     void Step(int delta);
