@@ -10,6 +10,7 @@ while it runs), and its URL opener is a script that writes down every link it is
 """
 
 import datetime
+import glob
 import os
 import shutil
 import signal
@@ -17,7 +18,9 @@ import subprocess
 import tempfile
 import time
 
-FAKETIME_LIBRARY = "/usr/lib/x86_64-linux-gnu/faketime/libfaketimeMT.so.1"
+# Debian's libfaketime, in the folder of whatever architecture this machine has.
+FAKETIME_LIBRARY = next(iter(glob.glob("/usr/lib/*/faketime/libfaketimeMT.so.1")),
+                        "/usr/lib/x86_64-linux-gnu/faketime/libfaketimeMT.so.1")
 TOOLS = ["Xvfb", "setxkbmap", "dbus-daemon", "dbus-send", "xdotool"]
 
 
