@@ -164,8 +164,10 @@ class Game:
             "FAKETIME_NO_CACHE": "1",
             "FAKETIME_DONT_FAKE_MONOTONIC": "1",
         }
+        # Qt's own warnings go to a file: a pipe nobody reads could fill and stop the program.
+        self.log = open(os.path.join(self.work, "output"), "w")
         self.process = subprocess.Popen([program], cwd=folder, env=env, stdin=subprocess.DEVNULL,
-                                        stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+                                        stdout=self.log, stderr=subprocess.STDOUT)
         self.app = self.wait(self._application, what="the program on the accessibility bus")
 
     # The program ----------------------------------------------------------------------------
@@ -209,7 +211,7 @@ class Game:
             except subprocess.TimeoutExpired:
                 self.process.kill()
                 self.process.wait()
-        self.process.stderr.close()
+        self.log.close()
 
     # Waiting --------------------------------------------------------------------------------
 
