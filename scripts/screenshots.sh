@@ -30,9 +30,10 @@ export DISPLAY=":$(head -n1 "$work/display")"
 clock="$work/clock"
 set_clock() { echo "2026-12-16 $1" >"$clock.new" && mv "$clock.new" "$clock"; }
 set_clock "12:00:00.0005"
+faketime_library=$(dpkg-query -L libfaketime | grep '/libfaketimeMT\.so\.1$' | head -n1)
 (
   cd build/release/app
-  exec env QT_QPA_PLATFORM=xcb TZ=UTC LD_PRELOAD=/usr/lib/x86_64-linux-gnu/faketime/libfaketimeMT.so.1 \
+  exec env QT_QPA_PLATFORM=xcb TZ=UTC LD_PRELOAD="$faketime_library" \
     FAKETIME_TIMESTAMP_FILE="$clock" FAKETIME_NO_CACHE=1 FAKETIME_DONT_FAKE_MONOTONIC=1 ./Tarvik
 ) &
 pids+=($!)
