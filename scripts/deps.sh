@@ -7,7 +7,7 @@ declare -A needs=(
   [build]="cmake make g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libjpeg62-turbo-dev libgif-dev"
   [test]="libgtest-dev appstream"
   [fuzz]="clang libclang-rt-14-dev"
-  [bench]="libbenchmark-dev hyperfine"
+  [bench]="libbenchmark-dev hyperfine libjpeg-turbo-progs"
   [screenshot]="xvfb xauth x11-apps imagemagick"
 )
 
