@@ -2,11 +2,12 @@
 // (TJPEGImage) against `djpeg` writing to /dev/null, in paired runs whose order alternates. Prints
 // medians of our figure, djpeg's and their ratio; it measures, it does not judge.
 //
-// Our conversion runs in this process: its time is the call's, its peak memory the growth of the
-// resident set over the call (the high-water mark is reset before it). djpeg's figures are those
-// of its whole process.
+// Each conversion of ours runs in a fresh process of this program, as djpeg does. Its time is the
+// call's; its peak memory is that of the whole process (Qt included), beside which the growth over
+// the call alone is printed. djpeg's figures are those of its whole process.
 //
 //   bench_convert [pairs]     (default 7)
+//   bench_convert --convert source destination    (one conversion; prints its time and growth)
 #include "ChildRun.h"
 #include "controls/Image2000.h"
 #include "platform/pictures/JPEGImage.h"
@@ -21,6 +22,7 @@
 #include <fstream>
 #include <stdexcept>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -56,6 +58,13 @@ long StatusKilobytes(const char* field) {
     return 0;
 }
 
+std::string SelfPath() {
+    char path[4096];
+    const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (length <= 0) throw std::runtime_error("cannot find this program");
+    return std::string(path, size_t(length));
+}
+
 void ResetPeakMemory() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 double Seconds(clockid_t clock) {
@@ -64,19 +73,33 @@ double Seconds(clockid_t clock) {
     return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 }
 
-struct Figures {
-    double seconds;
-    double peakMegabytes;
-};
-
-Figures ConvertOurs(const std::string& source, const std::string& destination) {
+// In the child: one conversion, reported as "converted <seconds> <growth KB>".
+int ConvertOnce(int argc, char** argv) {
+    QApplication application(argc, argv);
     TImage2000 control;
     ResetPeakMemory();
     const long before = StatusKilobytes("VmRSS");
     const double start = Seconds(CLOCK_MONOTONIC);
-    control.ConvertAll2Bmp(QString::fromStdString(source), QString::fromStdString(destination));
+    control.ConvertAll2Bmp(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
     const double seconds = Seconds(CLOCK_MONOTONIC) - start;
-    return {seconds, double(StatusKilobytes("VmHWM") - before) / 1024.0};
+    std::printf("converted %.6f %ld\n", seconds, StatusKilobytes("VmHWM") - before);
+    return 0;
+}
+
+struct Figures {
+    double seconds;
+    double peakMegabytes;
+    double growthMegabytes;
+    double processSeconds;
+};
+
+Figures ConvertOurs(const std::string& source, const std::string& destination) {
+    const ChildRun run = RunChild({SelfPath(), "--convert", source, destination});
+    double seconds = 0;
+    long growth = 0;
+    if (run.status != 0 || std::sscanf(run.output.c_str(), "converted %lf %ld", &seconds, &growth) != 2)
+        throw std::runtime_error("our conversion failed");
+    return {seconds, double(run.peakKilobytes) / 1024.0, double(growth) / 1024.0, run.wallSeconds};
 }
 
 double DecodeOursCpu(const QByteArray& bytes) {
@@ -105,7 +128,7 @@ QByteArray Pixels(const std::string& bitmapFile) {
 
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication application(argc, argv);
+    if (argc == 4 && std::string(argv[1]) == "--convert") return ConvertOnce(argc, argv);
     const int pairs = argc > 1 ? std::atoi(argv[1]) : 7;
     try {
         QTemporaryDir folder;
@@ -121,12 +144,13 @@ int main(int argc, char** argv) {
         const QByteArray bytes = jpegFile.readAll();
 
         ConvertOurs(jpeg, ours), Djpeg({"-bmp", "-outfile", theirs, jpeg});  // warm up
-        std::vector<double> ourTime, theirTime, ourPeak, theirPeak, ourCpu, theirCpu;
+        std::vector<double> ourTime, theirTime, ourPeak, theirPeak, ourGrowth, ourProcess, ourCpu, theirCpu;
         for (int pair = 0; pair < pairs; ++pair) {
             for (int turn = 0; turn < 2; ++turn) {
                 if ((turn == 0) == (pair % 2 == 0)) {
                     const Figures f = ConvertOurs(jpeg, ours);
-                    ourTime.push_back(f.seconds), ourPeak.push_back(f.peakMegabytes);
+                    ourTime.push_back(f.seconds), ourPeak.push_back(f.peakMegabytes), ourGrowth.push_back(f.growthMegabytes);
+                    ourProcess.push_back(f.processSeconds);
                     ourCpu.push_back(DecodeOursCpu(bytes));
                 } else {
                     const ChildRun bmp = Djpeg({"-bmp", "-outfile", theirs, jpeg});
@@ -142,8 +166,10 @@ int main(int argc, char** argv) {
                     double(bytes.size()) / (1024.0 * 1024.0), bitmapMegabytes, pairs);
         std::printf("  ConvertAll2Bmp time     ours %8.1f ms   djpeg -bmp %8.1f ms   ratio %.2f\n", ot * 1e3, tt * 1e3,
                     ot / tt);
-        std::printf("  ConvertAll2Bmp memory   ours %8.1f MB   djpeg -bmp %8.1f MB   ratio %.2f   "
-                    "ours / bitmap file %.2f\n", op, tp, op / tp, op / bitmapMegabytes);
+        std::printf("  (our whole process, Qt's start included: %.1f ms)\n", Median(ourProcess) * 1e3);
+        std::printf("  ConvertAll2Bmp memory   ours %8.1f MB   djpeg -bmp %8.1f MB   ratio %.2f\n", op, tp, op / tp);
+        std::printf("  ours / bitmap file: peak %.2f (whole process), growth over the call %.2f (%.1f MB)\n",
+                    op / bitmapMegabytes, Median(ourGrowth) / bitmapMegabytes, Median(ourGrowth));
         std::printf("  JPEG decode CPU         ours %8.1f ms   djpeg      %8.1f ms   ratio %.2f\n", oc * 1e3, tc * 1e3,
                     oc / tc);
         std::printf("  pixels as djpeg's: %s\n", Pixels(ours) == Pixels(theirs) ? "identical" : "DIFFERENT");
