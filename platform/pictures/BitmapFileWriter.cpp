@@ -72,17 +72,13 @@ void PutTrueColourRow(uchar* out, const QRgb* line, int width) {
     }
 }
 
-// Rows top .. top + count - 1 of image as 32-bit pixels, alpha dropped the way a conversion to RGB32
-// drops it. The two formats a bitmap mostly holds are read in place; others are converted a band at a time.
-QImage TrueColourBand(const QImage& image, int top, int count) {
-    if (image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32) return image;
-    return image.copy(0, top, image.width(), count).convertToFormat(QImage::Format_RGB32);
-}
-
 }  // namespace
 
-void WriteBitmapFile(QIODevice& device, const QImage& image, int paletteBitCount) {
-    const bool indexed = image.format() == QImage::Format_Indexed8 && paletteBitCount > 0;
+void WriteBitmapFile(QIODevice& device, const QImage& picture, int paletteBitCount) {
+    const bool indexed = picture.format() == QImage::Format_Indexed8 && paletteBitCount > 0;
+    // The two formats a bitmap holds apart from palette ones are read in place, alpha ignored.
+    const bool inPlace = indexed || picture.format() == QImage::Format_RGB32 || picture.format() == QImage::Format_ARGB32;
+    const QImage image = inPlace ? picture : picture.convertToFormat(QImage::Format_RGB32);
     const int bitCount = indexed ? paletteBitCount : 24;
     const int width = image.width(), height = image.height();
     const QList<QRgb> palette = indexed ? image.colorTable() : QList<QRgb>();
@@ -92,13 +88,11 @@ void WriteBitmapFile(QIODevice& device, const QImage& image, int paletteBitCount
     QByteArray band(qsizetype(stride) * bandRows, '\0');
     // The file holds the bottom row first: each band ends at the row above the previous band.
     for (int bottom = height; bottom > 0; bottom -= bandRows) {
-        const int count = std::min(bandRows, bottom), top = bottom - count;
-        const QImage source = indexed ? image : TrueColourBand(image, top, count);
-        const int sourceTop = source.height() == height ? top : 0;
+        const int count = std::min(bandRows, bottom);
         for (int i = 0; i < count; ++i) {
             const int line = bottom - 1 - i;
             uchar* out = reinterpret_cast<uchar*>(band.data()) + qsizetype(stride) * i;
-            const uchar* in = source.constScanLine(line - top + sourceTop);
+            const uchar* in = image.constScanLine(line);
             if (indexed) PutPaletteRow(out, in, width, bitCount);
             else PutTrueColourRow(out, reinterpret_cast<const QRgb*>(in), width);
         }

@@ -2,6 +2,11 @@
 // source picture: the way the bitmap file is produced may change, the file may not.
 #include "PictureFixtures.h"
 #include "controls/Image2000.h"
+#include "platform/pictures/Bitmap.h"
+#include "platform/pictures/JPEGImage.h"
+
+#include <QBuffer>
+#include <QImageWriter>
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -49,6 +54,70 @@ TEST(Image2000ConvertBytes, WritesTheRecordedBitmapFile) {
             c.expected ? FixtureBytes(QStringLiteral("converted/") + QString::fromLatin1(c.expected)) : QByteArray();
         EXPECT_EQ(Contents(destination), expected) << c.source;
     }
+}
+
+}  // namespace
+
+namespace {
+
+QByteArray Encoded(const QImage& image, const char* format) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter(&buffer, format).write(image);
+    return bytes;
+}
+
+QImage Pattern(int width, int height, QImage::Format format) {
+    QImage image(width, height, format);
+    if (format == QImage::Format_Indexed8) {
+        for (int i = 0; i < 256; ++i) image.setColor(i, qRgb(i, 255 - i, (i * 7) % 256));
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) image.scanLine(y)[x] = uchar((x / 3 + y * 5) % 256);
+        return image;
+    }
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) image.setPixel(x, y, qRgb(x % 256, y % 256, (x + y) / 8 % 256));
+    return image;
+}
+
+QByteArray Saved(const TGraphic& graphic) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    graphic.SaveToStream(buffer);
+    return bytes;
+}
+
+// Pictures large enough to be written in several bands, the last one short, with padded rows.
+TEST(Image2000ConvertBytes, LargePicturesAreWrittenBandByBandAsAWhole) {
+    QTemporaryDir folder;
+    const QString source = folder.filePath("large.jpg"), destination = folder.filePath("large.bmp");
+    QFile jpegFile(source);
+    ASSERT_TRUE(jpegFile.open(QIODevice::WriteOnly));
+    jpegFile.write(Encoded(Pattern(1001, 700, QImage::Format_RGB32), "JPG"));
+    jpegFile.close();
+
+    TImage2000().ConvertAll2Bmp(source, destination);
+    const QByteArray streamed = Contents(destination);
+    TJPEGImage jpeg;
+    jpeg.LoadFromBytes(Contents(source));
+    TBitmap bitmap;
+    bitmap.Assign(jpeg);
+    EXPECT_EQ(streamed.size(), 54 + 3004 * 700);
+    EXPECT_TRUE(streamed == Saved(bitmap)) << "the streamed file differs from the saved bitmap";
+    EXPECT_EQ(DifferingPixels(QImage::fromData(streamed, "BMP").convertToFormat(QImage::Format_RGB32),
+                              jpeg.ToImage().convertToFormat(QImage::Format_RGB32)),
+              0);
+
+    const QImage indexed = Pattern(1001, 700, QImage::Format_Indexed8);
+    TBitmap palette;
+    palette.LoadFromBytes(Encoded(indexed, "BMP"));
+    const QByteArray saved = Saved(palette);
+    EXPECT_EQ(saved.size(), 54 + 256 * 4 + 1004 * 700);
+    EXPECT_EQ(DifferingPixels(QImage::fromData(saved, "BMP").convertToFormat(QImage::Format_ARGB32),
+                              indexed.convertToFormat(QImage::Format_ARGB32)),
+              0);
 }
 
 }  // namespace
