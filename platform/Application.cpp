@@ -2,10 +2,13 @@
 
 #include "platform/InterfaceFont.h"
 #include "platform/base/Exceptions.h"
+#include "platform/pictures/Icon.h"
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
 #include <QWidget>
@@ -43,13 +46,27 @@ protected:
     }
 };
 
+// The program's icon, read by our own icon reader: Qt's reader would first look through the MIME
+// database and every image format plugin to find out what the file is, at every start.
+QIcon ProgramIcon() {
+    QFile resource(QStringLiteral(":/ICON/MAINICON"));
+    if (!resource.open(QIODevice::ReadOnly)) return {};
+    TIcon icon;
+    try {
+        icon.LoadFromBytes(resource.readAll());
+    } catch (const EInvalidGraphic&) {
+        return {};
+    }
+    return QIcon(QPixmap::fromImage(icon.Image()));
+}
+
 }  // namespace
 
 TApplication::TApplication(int& argc, char** argv)
     : QApplication(argc, argv), title_(TitleFromExecutable(QApplication::applicationFilePath())) {
     Application = this;
     InstallInterfaceFont();
-    setWindowIcon(QIcon(QStringLiteral(":/ICON/MAINICON")));
+    setWindowIcon(ProgramIcon());
 }
 
 TApplication::~TApplication() {
