@@ -18,9 +18,9 @@ TAboutBox::TAboutBox(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       ui_(std::make_unique<Ui::TAboutBox>()) {
     ui_->setupUi(this);
-    ui_->Label3->SetCaption(kCopyright);
-    ui_->Label4->SetCaption(QStringLiteral("E-mail: ") + kMailAddress);
-    ui_->Label5->SetCaption(kWebAddress);
+    ui_->Label3->setCaption(kCopyright);
+    ui_->Label4->setCaption(QStringLiteral("E-mail: ") + kMailAddress);
+    ui_->Label5->setCaption(kWebAddress);
     setFixedHeight(height());
     move(352, 174);
 }

@@ -1,6 +1,7 @@
 // ConvertAll2Bmp writes exactly the bytes recorded in tests/fixtures/pictures/converted/ for each
 // source picture: the way the bitmap file is produced may change, the file may not.
-#include "PictureFixtures.h"
+#include "FixtureFiles.h"
+#include "PictureTestSupport.h"
 #include "controls/Image2000.h"
 #include "platform/pictures/Bitmap.h"
 #include "platform/pictures/JPEGImage.h"
@@ -81,14 +82,6 @@ QImage Pattern(int width, int height, QImage::Format format) {
     return image;
 }
 
-QByteArray Saved(const TGraphic& graphic) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    graphic.SaveToStream(buffer);
-    return bytes;
-}
-
 // Pictures large enough to be written in several bands, the last one short, with padded rows.
 TEST(Image2000ConvertBytes, LargePicturesAreWrittenBandByBandAsAWhole) {
     QTemporaryDir folder;
@@ -106,7 +99,7 @@ TEST(Image2000ConvertBytes, LargePicturesAreWrittenBandByBandAsAWhole) {
     bitmap.Assign(jpeg);
     EXPECT_EQ(streamed.size(), 54 + 3004 * 700);
     EXPECT_TRUE(streamed == Saved(bitmap)) << "the streamed file differs from the saved bitmap";
-    EXPECT_EQ(DifferingPixels(QImage::fromData(streamed, "BMP").convertToFormat(QImage::Format_RGB32),
+    EXPECT_EQ(LargestChannelDifference(QImage::fromData(streamed, "BMP").convertToFormat(QImage::Format_RGB32),
                               jpeg.ToImage().convertToFormat(QImage::Format_RGB32)),
               0);
 
@@ -115,7 +108,7 @@ TEST(Image2000ConvertBytes, LargePicturesAreWrittenBandByBandAsAWhole) {
     palette.LoadFromBytes(Encoded(indexed, "BMP"));
     const QByteArray saved = Saved(palette);
     EXPECT_EQ(saved.size(), 54 + 256 * 4 + 1004 * 700);
-    EXPECT_EQ(DifferingPixels(QImage::fromData(saved, "BMP").convertToFormat(QImage::Format_ARGB32),
+    EXPECT_EQ(LargestChannelDifference(QImage::fromData(saved, "BMP").convertToFormat(QImage::Format_ARGB32),
                               indexed.convertToFormat(QImage::Format_ARGB32)),
               0);
 }
