@@ -32,10 +32,24 @@ int TAboutBox::CentredLeft(int windowWidth, int buttonWidth) {
     return static_cast<int>(std::nearbyint((windowWidth - buttonWidth) * 0.5));
 }
 
-void TAboutBox::FormCreate() {
-    const int width = ui_->Label4->x() + ui_->Label4->width() + 20;
-    setFixedWidth(width);
-    ui_->Button1->move(CentredLeft(width, ui_->Button1->width()), ui_->Button1->y());
+void TAboutBox::FormCreate() { FitWidth(); }
+
+int TAboutBox::FittedOuterWidth() const { return ui_->Label4->x() + ui_->Label4->width() + 20; }
+
+// The rule is for the outer width, frame included: the client area gets what the frame leaves.
+// Before the window is shown, and where there is no frame, the two widths are the same.
+void TAboutBox::FitWidth() {
+    const int outer = FittedOuterWidth();
+    const int frame = frameGeometry().width() - width();
+    setFixedWidth(outer - frame);
+    ui_->Button1->move(CentredLeft(outer, ui_->Button1->width()), ui_->Button1->y());
+}
+
+bool TAboutBox::event(QEvent* event) {
+    const bool handled = QDialog::event(event);
+    // A window manager reports its frame after the window is mapped, when it places the window.
+    if (event->type() == QEvent::Show || event->type() == QEvent::Move) FitWidth();
+    return handled;
 }
 
 void TAboutBox::Label4Click() {

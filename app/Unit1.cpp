@@ -7,6 +7,9 @@
 #include "platform/pictures/Bitmap.h"
 #include "ui_Unit1.h"
 
+#include <QShortcut>
+#include <utility>
+
 TForm1* Form1 = nullptr;
 
 namespace {
@@ -31,6 +34,17 @@ TForm1::TForm1(QWidget* parent)
     // The client area stays 375 x 222 under the menu bar.
     resize(375, 222 + menuBar()->sizeHint().height());
     move(318, 165);  // where it was laid out on the screen; layouts restore only a top window's size
+    // The usual keys for the menu's commands, kept off the captions: F1 for Help, Ctrl+N for a
+    // new game, Ctrl+Q to end the program.
+    const std::pair<QKeySequence, QAction*> keys[] = {
+        {QKeySequence(Qt::Key_F1), ui_->Help1},
+        {QKeySequence(Qt::CTRL | Qt::Key_N), ui_->N1},
+        {QKeySequence(Qt::CTRL | Qt::Key_Q), ui_->N2},
+    };
+    for (const auto& [sequence, action] : keys) {
+        auto* shortcut = new QShortcut(sequence, this);
+        connect(shortcut, &QShortcut::activated, action, &QAction::trigger);
+    }
 }
 
 TForm1::~TForm1() = default;

@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that the given purpose needs and that are not there yet.
-# Usage: scripts/deps.sh build|test|fuzz|bench|screenshot ...
+# Usage: scripts/deps.sh build|test|e2e|fuzz|bench|screenshot ...
 set -euo pipefail
 
 declare -A needs=(
   [build]="cmake make g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libjpeg62-turbo-dev libgif-dev"
   [test]="libgtest-dev appstream"
+  # The built game driven from outside: a virtual display with a us+ru keyboard, a private session
+  # bus with the accessibility bus, the AT-SPI client for Debian's python3, real keys and clicks,
+  # and a clock the tests can freeze.
+  [e2e]="xvfb x11-xkb-utils xkb-data xdotool dbus at-spi2-core python3 python3-pyatspi libfaketime"
   [fuzz]="clang libclang-rt-14-dev"
   [bench]="libbenchmark-dev hyperfine libjpeg-turbo-progs"
   [screenshot]="xvfb xauth x11-apps imagemagick"
