@@ -12,10 +12,12 @@ const QString TAboutBox::kMailAddress = QStringLiteral("info@tarvik-games.exampl
 const QString TAboutBox::kWebAddress = QStringLiteral("https://tarvik-games.example/");
 const QString TAboutBox::kCopyright = QStringLiteral("© 2026 Tarvik Games");
 
-TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::TAboutBox>()) {
+// A fixed frame with a caption and no caption buttons at all: "Ok" is the way out. Given at
+// construction: changing the flags afterwards makes Qt set the window up a second time.
+TAboutBox::TAboutBox(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      ui_(std::make_unique<Ui::TAboutBox>()) {
     ui_->setupUi(this);
-    // A fixed frame with a caption and no caption buttons at all: "Ok" is the way out.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     ui_->Label3->setCaption(kCopyright);
     ui_->Label4->setCaption(QStringLiteral("E-mail: ") + kMailAddress);
     ui_->Label5->setCaption(kWebAddress);

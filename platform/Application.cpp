@@ -3,11 +3,14 @@
 #include "platform/InterfaceFont.h"
 #include "platform/QtTranslations.h"
 #include "platform/base/Exceptions.h"
+#include "platform/pictures/Icon.h"
 
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
 #include <QWidget>
@@ -45,15 +48,31 @@ protected:
     }
 };
 
-// MAINICON, joined by the renderings of the same picture at other sizes that the program carries as
-// ":/ICON/MAINICON-<pixels>", so that task bars and switchers on dense screens show a sharp icon.
-QIcon ApplicationIcon() {
-    QIcon icon(QStringLiteral(":/ICON/MAINICON"));
+// The program's icon, read by our own icon reader: Qt's reader would first look through the MIME
+// database and every image format plugin to find out what the file is, at every start. MAINICON is
+// joined by the renderings of the same picture at the other sizes of the desktop's icon theme, which
+// the program carries as ":/ICON/MAINICON-<pixels>" PNGs, so that task bars and switchers on dense
+// screens show a sharp icon; naming their format spares Qt the guessing.
+QIcon ProgramIcon() {
+    QIcon program;
+    QFile resource(QStringLiteral(":/ICON/MAINICON"));
+    if (resource.open(QIODevice::ReadOnly)) {
+        TIcon icon;
+        try {
+            icon.LoadFromBytes(resource.readAll());
+            program.addPixmap(QPixmap::fromImage(icon.Image()));
+        } catch (const EInvalidGraphic&) {
+            // A damaged MAINICON leaves only the other sizes.
+        }
+    }
     const QDir icons(QStringLiteral(":/ICON"));
     for (const QString& name : icons.entryList({QStringLiteral("MAINICON-*")}, QDir::Files)) {
-        icon.addFile(icons.filePath(name));
+        QFile rendering(icons.filePath(name));
+        if (!rendering.open(QIODevice::ReadOnly)) continue;
+        const QImage image = QImage::fromData(rendering.readAll(), "PNG");
+        if (!image.isNull()) program.addPixmap(QPixmap::fromImage(image));
     }
-    return icon;
+    return program;
 }
 
 // A message box whose only button reads "OK" in every language and answers both Enter and Esc.
@@ -71,7 +90,7 @@ TApplication::TApplication(int& argc, char** argv)
     InstallInterfaceFont();
     // The interface is Russian throughout, Qt's own texts included.
     InstallQtTranslations(QLocale(QLocale::Russian, QLocale::Russia));
-    setWindowIcon(ApplicationIcon());
+    setWindowIcon(ProgramIcon());
 }
 
 TApplication::~TApplication() {

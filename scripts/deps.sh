@@ -12,7 +12,7 @@ declare -A needs=(
   [e2e]="xvfb x11-xkb-utils xkb-data xdotool dbus at-spi2-core python3 python3-pyatspi libfaketime"
   [package]="dpkg-dev file lintian"
   [fuzz]="clang libclang-rt-14-dev"
-  [bench]="libbenchmark-dev hyperfine"
+  [bench]="libbenchmark-dev hyperfine libjpeg-turbo-progs"
   [screenshot]="xvfb xauth x11-apps xdotool imagemagick libfaketime"
 )
 
