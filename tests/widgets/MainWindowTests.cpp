@@ -1,5 +1,5 @@
+#include "DiceClock.h"
 #include "ModalCatcher.h"
-#include "app/RandomSource.h"
 #include "app/Unit1.h"
 #include "platform/Application.h"
 #include "ui_Unit1.h"
@@ -14,16 +14,6 @@ namespace {
 
 const QString kPrompt = QStringLiteral("Загадайте число от 2 до 12, и сделайте ставку.");
 const QString kCR = QString(QChar(13));
-
-// The first millisecond of the day at which a roll shows the wanted dice.
-uint32_t ClockFor(int first, int second) {
-    for (uint32_t ms = 0;; ++ms) {
-        Randomize(ms);
-        const int a = static_cast<int>(Random(6)) + 1;
-        const int b = static_cast<int>(Random(6)) + 1;
-        if (a == first && b == second) return ms;
-    }
-}
 
 QAction* MenuAction(QWidget* window, const QString& name) { return window->findChild<QAction*>(name); }
 
@@ -193,6 +183,28 @@ private slots:
         QVERIFY(ui->Label4->Caption().contains(kCR));
         QVERIFY(!ui->Label4->Caption().contains(u'\n'));
         QVERIFY(ui->Label4->text().contains(u'\n') || ui->Label4->text().contains(QStringLiteral("<br")));
+    }
+
+    // Ctrl+N and Ctrl+Q run "Игра" and "Выход" without a shortcut shown on any menu item.
+    void StandardKeysLeaveTheCaptionsAlone() {
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        for (QAction* action : form->findChildren<QAction*>()) QVERIFY(action->shortcut().isEmpty());
+        QTest::keyClick(form.get(), Qt::Key_N, Qt::ControlModifier);
+        QCOMPARE(ui->Label3->Caption(), QStringLiteral("$1000"));
+        QTest::keyClick(form.get(), Qt::Key_Q, Qt::ControlModifier);
+        QVERIFY(!form->isVisible());
+    }
+
+    // After the buttons Tab reaches the balance and the message, then comes round to the fields.
+    void TabReachesTheBalanceAndTheMessage() {
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        QTest::mouseClick(ui->BitBtn2, Qt::LeftButton);
+        ui->SpinEdit1->setFocus(Qt::TabFocusReason);
+        const QWidget* chain[] = {ui->SpinEdit2, ui->BitBtn1, ui->BitBtn2, ui->Label3, ui->Label4, ui->SpinEdit1};
+        for (const QWidget* next : chain) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), next);
+        }
     }
 
     void ExitClosesTheWindow() {
