@@ -23,10 +23,9 @@ public:
     void LoadFromBytes(const QByteArray& bytes);
 
     // A help text with a few pictures takes some hundred kilobytes. Within this limit, whatever the
-    // bytes, reading takes well under five seconds and the view's memory stays within about five
-    // times the file plus some tens of megabytes: a paragraph or a table cell costs Qt about a
-    // hundred bytes however few bytes of the file make it.
-    static constexpr qint64 kMaxFileSize = qint64(4) << 20;
+    // bytes, reading takes a few seconds at most: a file of nothing but table cells or paragraph
+    // marks, the costliest, makes about 200,000 of them, which cost Qt about a hundred bytes each.
+    static constexpr qint64 kMaxFileSize = qint64(1) << 20;
     // Plain text is broken into paragraphs no longer than rich text's (see RtfDocumentBuilder).
     static constexpr qsizetype kMaxParagraphLength = RtfDocumentBuilder::kMaxParagraphLength;
     // Plain text: consecutive lines share a paragraph, as line breaks within it, up to this many;
