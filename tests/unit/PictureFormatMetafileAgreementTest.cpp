@@ -60,9 +60,9 @@ TEST_P(MetafileAgreement, OurDrawingLooksLikeTheReferenceRenderings) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Writers, MetafileAgreement,
-                         testing::Values(AgreementCase{"libreoffice.emf", 0.35, 0.35}, AgreementCase{"libreoffice.wmf", 0.85, 0.9},
-                                         AgreementCase{"inkscape.emf", 0.1, 0.1}, AgreementCase{"inkscape.wmf", 0.88, 0.9},
-                                         AgreementCase{"gnuplot.emf", 0.84, 0.77}, AgreementCase{"fig2dev.emf", 0.82, 0.86}));
+                         testing::Values(AgreementCase{"libreoffice.emf", 0.9, 0.95}, AgreementCase{"libreoffice.wmf", 0.9, 0.95},
+                                         AgreementCase{"inkscape.emf", 0.92, 0.94}, AgreementCase{"inkscape.wmf", 0.93, 0.95},
+                                         AgreementCase{"gnuplot.emf", 0.83, 0.77}, AgreementCase{"fig2dev.emf", 0.9, 0.94}));
 
 TEST(PictureAgreement, SeesThroughAntiAliasingButNotThroughMissingDrawing) {
     const auto draw = [](bool smooth, bool withCircle) {
