@@ -80,6 +80,30 @@ QPainter::CompositionMode SourceRopMode(uint8_t rop) {
 
 bool UsesSource(uint8_t rop) { return ((rop >> 2) ^ rop) & 0x33; }
 
+// Appends the figures of source after its opening move, so that they go on from where target stands.
+void Continue(QPainterPath& target, const QPainterPath& source) {
+    for (int i = 1; i < source.elementCount(); ++i) {
+        const QPainterPath::Element element = source.elementAt(i);
+        if (element.isMoveTo()) {
+            target.moveTo(element);
+        } else if (element.isLineTo()) {
+            target.lineTo(element);
+        } else if (element.isCurveTo() && i + 2 < source.elementCount()) {
+            target.cubicTo(element, source.elementAt(i + 1), source.elementAt(i + 2));
+            i += 2;
+        }
+    }
+}
+
+// The path from a point on through the figures of another path, joined to it by a line.
+QPainterPath From(QPointF start, const QPainterPath& then) {
+    QPainterPath path(start);
+    if (then.elementCount() == 0) return path;
+    path.lineTo(then.elementAt(0));
+    Continue(path, then);
+    return path;
+}
+
 QPainterPath RectanglePath(const QRectF& box) {
     QPainterPath path;
     path.addRect(box);
@@ -261,6 +285,14 @@ void MetafileCanvas::Draw(const QPainterPath& logical, Paint paint) {
     });
 }
 
+void MetafileCanvas::AddOrStroke(const QPainterPath& logical) {
+    if (!buildingPath_) return Draw(logical, Paint::kStroke);
+    if (logical.elementCount() == 0) return;
+    ContinueFigure(logical.elementAt(0));
+    Continue(path_, LogicalToPainter().map(logical));
+    figureOpen_ = true;
+}
+
 void MetafileCanvas::ContinueFigure(QPointF logicalStart) {
     if (figureOpen_) return;
     path_.moveTo(LogicalToPainter().map(logicalStart));
@@ -419,12 +451,7 @@ void MetafileCanvas::PolylineTo(const QPolygonF& points) {
     if (points.isEmpty()) return;
     QPainterPath path(state_.position);
     for (const QPointF& point : points) path.lineTo(point);
-    if (buildingPath_) {
-        ContinueFigure(state_.position);
-        path_.connectPath(LogicalToPainter().map(path));
-    } else {
-        Draw(path, Paint::kStroke);
-    }
+    AddOrStroke(path);
     state_.position = points.back();
 }
 
@@ -440,12 +467,7 @@ void MetafileCanvas::PolyBezierTo(const QPolygonF& points) {
     qsizetype i = 0;
     for (; i + 2 < points.size(); i += 3) path.cubicTo(points[i], points[i + 1], points[i + 2]);
     if (i == 0) return;
-    if (buildingPath_) {
-        ContinueFigure(state_.position);
-        path_.connectPath(LogicalToPainter().map(path));
-    } else {
-        Draw(path, Paint::kStroke);
-    }
+    AddOrStroke(path);
     state_.position = points[i - 1];
 }
 
@@ -468,12 +490,7 @@ void MetafileCanvas::PolyDraw(const QPolygonF& points, const std::vector<uint8_t
         state_.position = points[i];
         if (types[size_t(i)] & kClose) path.closeSubpath();
     }
-    if (buildingPath_) {
-        ContinueFigure(path.elementAt(0));
-        path_.connectPath(LogicalToPainter().map(path));
-    } else {
-        Draw(path, Paint::kStroke);
-    }
+    AddOrStroke(path);
 }
 
 void MetafileCanvas::Arc(const QRectF& box, QPointF start, QPointF end) {
@@ -481,14 +498,8 @@ void MetafileCanvas::Arc(const QRectF& box, QPointF start, QPointF end) {
 }
 
 void MetafileCanvas::ArcTo(const QRectF& box, QPointF start, QPointF end) {
-    QPainterPath path(state_.position);
-    path.connectPath(MetafileArcs::Arc(box, start, end, CounterClockwiseOnPainter(), MetafileArcs::Closing::kOpen));
-    if (buildingPath_) {
-        ContinueFigure(state_.position);
-        path_.connectPath(LogicalToPainter().map(path));
-    } else {
-        Draw(path, Paint::kStroke);
-    }
+    const QPainterPath path = From(state_.position, MetafileArcs::Arc(box, start, end, CounterClockwiseOnPainter(), MetafileArcs::Closing::kOpen));
+    AddOrStroke(path);
     state_.position = path.currentPosition();
 }
 
@@ -502,14 +513,8 @@ void MetafileCanvas::Pie(const QRectF& box, QPointF start, QPointF end) {
 
 void MetafileCanvas::AngleArc(QPointF centre, double radius, double startDegrees, double sweepDegrees) {
     if (!std::isfinite(startDegrees) || !std::isfinite(sweepDegrees)) return;
-    QPainterPath path(state_.position);
-    path.connectPath(MetafileArcs::AngleArc(centre, radius, startDegrees, sweepDegrees));
-    if (buildingPath_) {
-        ContinueFigure(state_.position);
-        path_.connectPath(LogicalToPainter().map(path));
-    } else {
-        Draw(path, Paint::kStroke);
-    }
+    const QPainterPath path = From(state_.position, MetafileArcs::AngleArc(centre, radius, startDegrees, sweepDegrees));
+    AddOrStroke(path);
     state_.position = path.currentPosition();
 }
 

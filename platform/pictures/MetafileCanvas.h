@@ -196,6 +196,8 @@ private:
     // Runs draw with the clip and ROP2 of the state on a saved painter; false: nothing to draw.
     bool Drawing(const std::function<void()>& draw, bool usesRop2 = true);
     void ContinueFigure(QPointF logicalStart);
+    // Strokes a path that goes on from the position, or adds it to the open figure of the path being built.
+    void AddOrStroke(const QPainterPath& logical);
 
     QPainter& painter_;
     Device device_;
