@@ -281,8 +281,25 @@ void MetafileCanvas::Draw(const QPainterPath& logical, Paint paint) {
             if (brush.style() == Qt::TexturePattern) brush.setTransform(device_.toPainter * LogicalToPainter().inverted());
             painter_.fillPath(shape, brush);
         }
-        if (stroke) painter_.strokePath(shape, MetafileStyle::ToQPen(state_.pen));
+        if (stroke) painter_.strokePath(shape, Tamed(MetafileStyle::ToQPen(state_.pen), shape));
     });
+}
+
+// A pen far wider than the picture paints no more than one as wide as the picture, and dashes
+// finer than a pixel, or more than anyone could count, look solid; drawing them as they are would
+// take the painter minutes.
+QPen MetafileCanvas::Tamed(QPen pen, const QPainterPath& logical) const {
+    constexpr double kMostDashes = 20000;
+    const double scale = pen.isCosmetic() ? 1 : std::sqrt(std::abs(LogicalToPainter().determinant()));
+    const double widest = 2 * (device_.picture.width() + device_.picture.height()) + 16;
+    if (!pen.isCosmetic() && pen.widthF() * scale > widest) pen.setWidthF(widest / scale);
+    if (pen.style() != Qt::CustomDashLine) return pen;
+    double period = 0;
+    for (const qreal length : pen.dashPattern()) period += length;
+    period *= std::max(pen.widthF(), 1.0) * scale;
+    const double length = logical.length() * std::sqrt(std::abs(LogicalToPainter().determinant()));
+    if (!(period >= 1) || !(length / period <= kMostDashes)) pen.setStyle(Qt::SolidLine);
+    return pen;
 }
 
 void MetafileCanvas::AddOrStroke(const QPainterPath& logical) {

@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QImage>
 #include <QPainterPath>
+#include <QPen>
 #include <QPointF>
 #include <QPolygonF>
 #include <QRectF>
@@ -192,6 +193,7 @@ private:
     // Draws a logical shape with the state's pen, brush, clip and ROP2, or adds it to the open path.
     void Shape(const QPainterPath& logical, Paint paint);
     void Draw(const QPainterPath& logical, Paint paint);
+    QPen Tamed(QPen pen, const QPainterPath& logical) const;
     void CombineClip(const QPainterPath& onPainter, int mode);
     // Runs draw with the clip and ROP2 of the state on a saved painter; false: nothing to draw.
     bool Drawing(const std::function<void()>& draw, bool usesRop2 = true);

@@ -320,6 +320,9 @@ TEST(MetafileDrawing, PensBrushesAndRop2) {
     EXPECT_GT(gaps(userStyle), 30);
     EXPECT_EQ(userStyle.pixel(10, 48), kBluePixel);
     EXPECT_EQ(userStyle.pixel(30, 48), kWhitePixel);
+    // A pen far wider than the picture covers it (and is drawn at once); a style of empty dashes is solid.
+    EXPECT_EQ(lineWith(Words32({3, 0, 0, 0, 0, 0x00010000, 0x04000000, 0, kBlue, 0, 0})).pixel(48, 5), kBluePixel);
+    EXPECT_EQ(gaps(lineWith(Words32({3, 0, 0, 0, 0, 0x00010207, 4, 0, kBlue, 0, 2, 0, 0}))), 0);
 
     const auto hatched = [](int backgroundMode) {
         EmfRecords records;
