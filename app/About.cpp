@@ -16,9 +16,9 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui
     ui_->setupUi(this);
     // A fixed frame with a caption and no caption buttons at all: "Ok" is the way out.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    ui_->Label3->SetCaption(kCopyright);
-    ui_->Label4->SetCaption(QStringLiteral("E-mail: ") + kMailAddress);
-    ui_->Label5->SetCaption(kWebAddress);
+    ui_->Label3->setCaption(kCopyright);
+    ui_->Label4->setCaption(QStringLiteral("E-mail: ") + kMailAddress);
+    ui_->Label5->setCaption(kWebAddress);
     setFixedHeight(height());
     move(352, 174);
 }

@@ -41,14 +41,14 @@ void TForm1::SetBetBound(int32_t maxValue) { ui_->SpinEdit2->setMaxValue(maxValu
 QString TForm1::BalanceLine() const { return ui_->Label3->Caption(); }
 
 void TForm1::SetBalanceLine(const QString& text) {
-    ui_->Label3->SetCaption(text);
+    ui_->Label3->setCaption(text);
     NameWithContent(ui_->Label3, QStringLiteral("Баланс"), text);
 }
 
 QString TForm1::MessageArea() const { return ui_->Label4->Caption(); }
 
 void TForm1::SetMessageArea(const QString& text) {
-    ui_->Label4->SetCaption(text);
+    ui_->Label4->setCaption(text);
     NameWithContent(ui_->Label4, QStringLiteral("Сообщение"), text);
 }
 

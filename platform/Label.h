@@ -7,7 +7,7 @@
 
 // A label whose caption is kept exactly as written, so that it can be read back and extended.
 // A carriage return in the caption (alone or before a line feed) is shown as a line break, and
-// the caption is always plain text, never markup. Set the caption through Caption/SetCaption
+// the caption is always plain text, never markup. Set the caption through setCaption
 // (or the Caption property in a layout), not through QLabel::setText, which bypasses it.
 class TLabel : public QLabel {
     Q_OBJECT
@@ -25,8 +25,9 @@ public:
     explicit TLabel(QWidget* parent = nullptr);
 
     const QString& Caption() const { return caption_; }
+    // Setters are spelt as Qt's are (set + the property name), because that is the call the layout
+    // compiler writes for a property given in a .ui file.
     void setCaption(const QString& caption);
-    void SetCaption(const QString& caption) { setCaption(caption); }
 
     // Sized to its text: the label takes the size of its text whenever the text or font changes;
     // with word wrap only the height follows, the width stays.

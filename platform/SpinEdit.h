@@ -29,6 +29,8 @@ public:
 
     explicit TSpinEdit(QWidget* parent = nullptr);
 
+    // Setters are spelt as Qt's are (set + the property name), because that is the call the layout
+    // compiler writes for a property given in a .ui file.
     int MinValue() const { return minValue_; }
     int MaxValue() const { return maxValue_; }
     // Neither bound rewrites the text already in the field.
@@ -37,7 +39,6 @@ public:
 
     int Value() const;
     void setValue(int value);
-    void SetValue(int value) { setValue(value); }
 
     void setAccessibleName(const QString& name);
 

@@ -18,6 +18,12 @@ if [ ${#targets[@]} -eq 0 ]; then
     targets+=("$(basename "$binary" | sed 's/^fuzz_//')")
   done
 fi
+# The test fixtures of each target's formats seed it too; tests/fuzz/seeds/ holds only the rest.
+declare -A fixtures=(
+  [bitmap]="tests/fixtures/pictures/*.bmp" [icon]="tests/fixtures/pictures/*.ico"
+  [jpeg]="tests/fixtures/pictures/*.jpg" [gif]="tests/fixtures/pictures/*.gif"
+  [metafile]="tests/fixtures/pictures/*.wmf tests/fixtures/pictures/*.emf tests/fixtures/metafiles/*.wmf tests/fixtures/metafiles/*.emf" [rtf]="tests/fixtures/rtf/*.rtf"
+)
 export QT_QPA_PLATFORM=offscreen
 export LSAN_OPTIONS="suppressions=$PWD/tests/fuzz/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 failed=()
@@ -26,6 +32,11 @@ for name in "${targets[@]}"; do
   mkdir -p "$corpus" "$findings"
   seeds=()
   [ -d "tests/fuzz/seeds/$name" ] && seeds+=("tests/fuzz/seeds/$name")
+  if [[ -v "fixtures[$name]" ]]; then
+    rm -rf "build/fuzz/fixture-seeds/$name" && mkdir -p "build/fuzz/fixture-seeds/$name"
+    for file in ${fixtures[$name]}; do [ -f "$file" ] && cp "$file" "build/fuzz/fixture-seeds/$name/"; done
+    seeds+=("build/fuzz/fixture-seeds/$name")
+  fi
   echo "== fuzz_$name for ${seconds}s"
   # A finding stops this target only; the others still run.
   "build/fuzz/tests/fuzz/fuzz_$name" -max_total_time="$seconds" -artifact_prefix="$findings/" \

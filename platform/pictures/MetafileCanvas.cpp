@@ -247,10 +247,11 @@ bool MetafileCanvas::Drawing(const std::function<void()>& draw, bool usesRop2) {
     const QTransform mapping = LogicalToPainter();
     if (!IsFinite(mapping) || mapping.determinant() == 0) return false;
     painter_.save();
-    if (state_.clip) {
-        painter_.resetTransform();
-        painter_.setClipPath(*state_.clip, Qt::IntersectClip);
-    }
+    // Always clipped, at least to the picture: a picture records a clip without one before it as
+    // replacing the clip it is later drawn with, so the picture's own rectangle must stand in for it.
+    painter_.resetTransform();
+    if (state_.clip) painter_.setClipPath(*state_.clip, Qt::IntersectClip);
+    else painter_.setClipRect(device_.picture, Qt::IntersectClip);
     if (usesRop2 && state_.rop2 != kR2CopyPen) painter_.setCompositionMode(Rop2Mode(state_.rop2));
     painter_.setTransform(mapping);
     draw();
@@ -372,7 +373,7 @@ void MetafileCanvas::SelectClipPath(int mode) {
 
 void MetafileCanvas::CombineClip(const QPainterPath& onPainter, int mode) {
     // Nothing outside the picture shows, so the picture's rectangle stands for "everywhere".
-    const QPainterPath everywhere = RectanglePath(device_.picture.adjusted(-1, -1, 1, 1));
+    const QPainterPath everywhere = RectanglePath(device_.picture);
     const QPainterPath present = state_.clip ? *state_.clip : everywhere;
     QPainterPath result;
     switch (mode) {

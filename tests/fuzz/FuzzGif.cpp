@@ -1,9 +1,11 @@
-// Feeds arbitrary bytes to the GIF reader; only EInvalidGraphic may come out.
+// Feeds arbitrary bytes to the GIF reader; only EInvalidGraphic may come out, and a picture it
+// accepts converts to an image of its own size.
 #include "platform/base/Exceptions.h"
 #include "platform/pictures/GIFImage.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     TGIFImage picture;
@@ -13,5 +15,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     const QImage image = picture.ToImage();
-    return image.width() == picture.Width() ? 0 : -1;
+    if (image.width() != picture.Width() || image.height() != picture.Height()) std::abort();
+    return 0;
 }

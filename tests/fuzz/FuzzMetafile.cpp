@@ -1,10 +1,12 @@
 // Feeds arbitrary bytes to the metafile reader and draws what it accepts; only EInvalidGraphic may
-// come out, and an accepted picture must have a size the picture layer can show.
+// come out. An accepted metafile keeps its bytes as they were, has a size the picture layer can show,
+// and draws nothing outside its box, with or without anti-aliasing.
 #include "platform/base/Exceptions.h"
 #include "platform/pictures/Metafile.h"
 
 #include <QGuiApplication>
 #include <QImage>
+#include <QBuffer>
 #include <QPainter>
 
 #include <cstddef>
@@ -24,16 +26,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const EInvalidGraphic&) {
         return 0;
     }
+    QBuffer saved;
+    saved.open(QIODevice::WriteOnly);
+    picture.SaveToStream(saved);
+    if (saved.data() != QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size))) std::abort();
+
     constexpr int kLargestSide = 1 << 24;
-    if (picture.Empty() || picture.Width() < 0 || picture.Height() < 0 || picture.Width() > kLargestSide ||
-        picture.Height() > kLargestSide)
+    if (picture.Width() < 0 || picture.Height() < 0 || picture.Width() > kLargestSide || picture.Height() > kLargestSide)
         std::abort();
-    // Drawn whole, and into part of a larger canvas, where the picture's own clipping meets the target's.
+
+    constexpr QRgb kUntouched = 0xFF123456;
+    const QRect box(8, 8, 48, 32);
     QImage canvas(64, 48, QImage::Format_RGB32);
-    canvas.fill(Qt::white);
-    QPainter painter(&canvas);
-    picture.Draw(painter, canvas.rect());
-    painter.setRenderHint(QPainter::Antialiasing);
-    picture.Draw(painter, QRect(8, 6, 40, 30));
+    canvas.fill(kUntouched);
+    {
+        QPainter painter(&canvas);
+        picture.Draw(painter, box);
+        painter.setRenderHint(QPainter::Antialiasing);
+        picture.Draw(painter, box);
+    }
+    for (int y = 0; y < canvas.height(); ++y)
+        for (int x = 0; x < canvas.width(); ++x)
+            if (!box.contains(x, y) && canvas.pixel(x, y) != kUntouched) std::abort();
     return 0;
 }

@@ -6,6 +6,7 @@
 #include <QTextDocument>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <string_view>
 
 // Fonts in character formats need a GUI application; the offscreen platform needs no display.
@@ -21,6 +22,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     QTextDocument document;
     RtfReader::Read(std::string_view(reinterpret_cast<const char*>(data), size), document);
     document.setTextWidth(400);
-    if (document.size().isEmpty()) return -1;
-    return document.blockCount() >= 1 ? 0 : -1;
+    if (document.size().isEmpty() || document.blockCount() < 1) std::abort();
+    return 0;
 }

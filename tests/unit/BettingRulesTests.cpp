@@ -1,3 +1,4 @@
+#include "DiceClock.h"
 #include "app/BettingRules.h"
 #include "app/RandomSource.h"
 
@@ -54,12 +55,6 @@ std::pair<int, int> DiceAt(uint32_t millisecond) {
     Randomize(millisecond);
     const int first = static_cast<int>(Random(6)) + 1;
     return {first, static_cast<int>(Random(6)) + 1};
-}
-
-// The first millisecond of the day at which the dice come out as wanted.
-uint32_t ClockFor(int first, int second) {
-    for (uint32_t ms = 0;; ++ms)
-        if (DiceAt(ms) == std::pair{first, second}) return ms;
 }
 
 UtcClock FixedClock(uint32_t millisecond) {

@@ -1,4 +1,5 @@
-#include "PictureFixtures.h"
+#include "FixtureFiles.h"
+#include "PictureTestSupport.h"
 #include "platform/base/Exceptions.h"
 #include "platform/pictures/Bitmap.h"
 #include "platform/pictures/GIFImage.h"
@@ -16,21 +17,6 @@
 namespace {
 
 const QString kInvalidBitmap = QStringLiteral("Bitmap image is not valid");
-
-TBitmap LoadedBitmap(const QByteArray& bytes) {
-    TBitmap bitmap;
-    bitmap.LoadFromBytes(bytes);
-    return bitmap;
-}
-
-QByteArray Saved(const TGraphic& graphic) {
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    graphic.SaveToStream(buffer);
-    return buffer.data();
-}
-
-QImage Argb(const QImage& image) { return image.convertToFormat(QImage::Format_ARGB32); }
 
 uint32_t FieldU32(const QByteArray& bytes, int offset) {
     uint32_t value = 0;
@@ -51,10 +37,10 @@ class BitmapReadsAsQtDoes : public testing::TestWithParam<const char*> {};
 
 TEST_P(BitmapReadsAsQtDoes, SamePixels) {
     const QByteArray bytes = FixtureBytes(GetParam());
-    const TBitmap bitmap = LoadedBitmap(bytes);
+    const TBitmap bitmap = Loaded<TBitmap>(bytes);
     EXPECT_EQ(bitmap.Width(), 5);
     EXPECT_EQ(bitmap.Height(), 3);
-    EXPECT_EQ(DifferingPixels(Argb(bitmap.Image()), Argb(QImage::fromData(bytes, "BMP"))), 0);
+    EXPECT_EQ(LargestChannelDifference(bitmap.Image(), QImage::fromData(bytes, "BMP")), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Varieties, BitmapReadsAsQtDoes,
@@ -63,15 +49,15 @@ INSTANTIATE_TEST_SUITE_P(Varieties, BitmapReadsAsQtDoes,
                                          "core-8bpp.bmp"));
 
 TEST(Bitmap, KeepsTheAlphaOfBitFieldsWithAnAlphaMask) {
-    const TBitmap bitmap = LoadedBitmap(FixtureBytes("32bpp-v5-alpha.bmp"));
+    const TBitmap bitmap = Loaded<TBitmap>(FixtureBytes("32bpp-v5-alpha.bmp"));
     EXPECT_EQ(bitmap.Image().pixel(0, 2), qRgba(2, 1, 0, 3));  // bytes 0 1 2 3 of the bottom row
 }
 
 TEST(Bitmap, WidensSixteenBitFieldsByRepeatingTheirBits) {
-    const TBitmap rgb555 = LoadedBitmap(FixtureBytes("16bpp.bmp"));
+    const TBitmap rgb555 = Loaded<TBitmap>(FixtureBytes("16bpp.bmp"));
     EXPECT_EQ(rgb555.Image().pixel(0, 0), qRgb(0xFF, 0, 0));     // 0x7C00
     EXPECT_EQ(rgb555.Image().pixel(1, 0), qRgb(0x7B, 0x84, 0));  // 0x3E00: red 15, green 16
-    const TBitmap rgb565 = LoadedBitmap(FixtureBytes("16bpp-565.bmp"));
+    const TBitmap rgb565 = Loaded<TBitmap>(FixtureBytes("16bpp-565.bmp"));
     const std::vector<QRgb> row{qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255), qRgb(255, 255, 255), qRgb(0, 0, 0)};
     for (int x = 0; x < 5; ++x) EXPECT_EQ(rgb565.Image().pixel(x, 1), row[size_t(x)]) << x;
 }
@@ -84,7 +70,7 @@ struct RunLengthCase {
 class BitmapRunLength : public testing::TestWithParam<RunLengthCase> {};
 
 TEST_P(BitmapRunLength, DecodesRunsLiteralsMovesAndSkips) {
-    const TBitmap bitmap = LoadedBitmap(FixtureBytes(GetParam().file));
+    const TBitmap bitmap = Loaded<TBitmap>(FixtureBytes(GetParam().file));
     ASSERT_EQ(bitmap.Image().format(), QImage::Format_Indexed8);
     for (int y = 0; y < 3; ++y)
         for (int x = 0; x < 5; ++x) EXPECT_EQ(bitmap.Image().pixelIndex(x, y), GetParam().indexes[size_t(y)][size_t(x)]);
@@ -132,23 +118,23 @@ TEST(Bitmap, RunLengthCodesAreReadAsFarAsTheyGo) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const TBitmap bitmap = LoadedBitmap(RunLengthFile(5, 3, c.codes, c.nibbles));
+        const TBitmap bitmap = Loaded<TBitmap>(RunLengthFile(5, 3, c.codes, c.nibbles));
         ASSERT_EQ(bitmap.Image().size(), QSize(5, 3));
         for (int y = 0; y < 3; ++y)
             for (int x = 0; x < 5; ++x) EXPECT_EQ(bitmap.Image().pixelIndex(x, y), c.indexes[size_t(y)][size_t(x)]) << x << "," << y;
     }
-    EXPECT_EQ(LoadedBitmap(FixtureBytes("bad-rle-run.bmp")).Image().size(), QSize(5, 3));
+    EXPECT_EQ(Loaded<TBitmap>(FixtureBytes("bad-rle-run.bmp")).Image().size(), QSize(5, 3));
 }
 
 TEST(Bitmap, FewRunLengthCodesMayCoverALargePicture) {
-    const TBitmap bitmap = LoadedBitmap(RunLengthFile(200, 200, {200, 1, 0, 1}));
+    const TBitmap bitmap = Loaded<TBitmap>(RunLengthFile(200, 200, {200, 1, 0, 1}));
     ASSERT_EQ(bitmap.Image().size(), QSize(200, 200));
     EXPECT_EQ(bitmap.Image().pixelIndex(199, 199), 1);
     EXPECT_EQ(bitmap.Image().pixelIndex(0, 198), 0);
 }
 
 TEST(Bitmap, PictureBeyondThePixelBudgetIsOutOfResourcesNotInvalid) {
-    TBitmap bitmap = LoadedBitmap(FixtureBytes("8bpp.bmp"));
+    TBitmap bitmap = Loaded<TBitmap>(FixtureBytes("8bpp.bmp"));
     EXPECT_EQ(MessageOf<EOutOfResources>([&] { bitmap.LoadFromBytes(FixtureBytes("huge-rle8.bmp")); }),
               "Out of system resources: a picture of 20000 x 20000 pixels does not fit in memory");
     EXPECT_EQ(bitmap.Width(), 5);
@@ -189,16 +175,16 @@ std::vector<DamagedCase> DamagedBitmaps() {
 
 TEST(Bitmap, RejectsDamagedAndHostileFiles) {
     for (const DamagedCase& damaged : DamagedBitmaps())
-        EXPECT_EQ(MessageOf<EInvalidGraphic>([&] { LoadedBitmap(damaged.bytes); }), kInvalidBitmap) << damaged.what;
+        EXPECT_EQ(MessageOf<EInvalidGraphic>([&] { Loaded<TBitmap>(damaged.bytes); }), kInvalidBitmap) << damaged.what;
 }
 
 TEST(Bitmap, PaletteCountBeyondTheDepthIsCappedAtTheDepth) {
-    const TBitmap bitmap = LoadedBitmap(Patched(FixtureBytes("1bpp.bmp"), kColorsUsed, 1000, 4));
+    const TBitmap bitmap = Loaded<TBitmap>(Patched(FixtureBytes("1bpp.bmp"), kColorsUsed, 1000, 4));
     EXPECT_EQ(bitmap.Image().colorCount(), 2);
 }
 
 TEST(Bitmap, EmptyStreamGivesAnEmptyBitmapThatSavesNothing) {
-    TBitmap bitmap = LoadedBitmap(FixtureBytes("8bpp.bmp"));
+    TBitmap bitmap = Loaded<TBitmap>(FixtureBytes("8bpp.bmp"));
     bitmap.LoadFromBytes({});
     EXPECT_TRUE(bitmap.Empty());
     EXPECT_EQ(bitmap.Width(), 0);
@@ -213,13 +199,13 @@ struct WriteCase {
 class BitmapWrites : public testing::TestWithParam<WriteCase> {};
 
 TEST_P(BitmapWrites, FileThatQtReadsBackPixelForPixel) {
-    const TBitmap bitmap = LoadedBitmap(FixtureBytes(GetParam().file));
+    const TBitmap bitmap = Loaded<TBitmap>(FixtureBytes(GetParam().file));
     const QByteArray written = Saved(bitmap);
     ASSERT_TRUE(written.startsWith("BM"));
     EXPECT_EQ(FieldU32(written, 2), uint32_t(written.size()));
     EXPECT_EQ(uint8_t(written[kBitCount]), GetParam().writtenBitCount);
     const QImage reread = QImage::fromData(written, "BMP");
-    EXPECT_EQ(DifferingPixels(Argb(bitmap.Image()), Argb(reread)), 0);
+    EXPECT_EQ(LargestChannelDifference(bitmap.Image(), reread), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Depths, BitmapWrites,
@@ -230,7 +216,7 @@ INSTANTIATE_TEST_SUITE_P(Depths, BitmapWrites,
                                          WriteCase{"32bpp.bmp", 24}));
 
 TEST(Bitmap, WritesTheShortPaletteItRead) {
-    const QByteArray written = Saved(LoadedBitmap(FixtureBytes("4bpp-short-palette.bmp")));
+    const QByteArray written = Saved(Loaded<TBitmap>(FixtureBytes("4bpp-short-palette.bmp")));
     EXPECT_EQ(FieldU32(written, kColorsUsed), 5u);
     EXPECT_EQ(FieldU32(written, kPixelOffset), 14u + 40u + 5u * 4u);
 }
@@ -238,7 +224,7 @@ TEST(Bitmap, WritesTheShortPaletteItRead) {
 TEST(Bitmap, LoadsItsResourceAndReportsAMissingOne) {
     TBitmap bitmap;
     bitmap.LoadFromResourceName("PALETTE");
-    EXPECT_EQ(DifferingPixels(bitmap.Image(), LoadedBitmap(FixtureBytes("4bpp-short-palette.bmp")).Image()), 0);
+    EXPECT_EQ(LargestChannelDifference(bitmap.Image(), Loaded<TBitmap>(FixtureBytes("4bpp-short-palette.bmp")).Image()), 0);
     EXPECT_EQ(MessageOf<EResNotFound>([&] { bitmap.LoadFromResourceName("K9"); }), "Resource K9 not found");
     EXPECT_EQ(MessageOf<EInvalidGraphic>([&] { bitmap.LoadFromResourceName("DAMAGED"); }), kInvalidBitmap);
 }
@@ -252,7 +238,7 @@ TEST(Bitmap, AssignsConvertiblePicturesAndRefusesOthers) {
     icon.LoadFromBytes(FixtureBytes("4bpp.ico"));
     TBitmap bitmap;
     bitmap.Assign(jpeg);
-    EXPECT_EQ(DifferingPixels(Argb(bitmap.Image()), Argb(jpeg.ToImage())), 0);
+    EXPECT_EQ(LargestChannelDifference(bitmap.Image(), jpeg.ToImage()), 0);
     bitmap.Assign(gif);
     EXPECT_EQ(bitmap.Image().size(), QSize(6, 4));
     EXPECT_EQ(MessageOf<EConvertError>([&] { bitmap.Assign(icon); }), "Cannot assign a TIcon to a TBitmap");
@@ -264,7 +250,7 @@ TEST(Bitmap, AssignsConvertiblePicturesAndRefusesOthers) {
 }
 
 TEST(Bitmap, ResizingKeepsTheTopLeftAndDrawingPlacesAGraphicAtItsOwnSize) {
-    TBitmap source = LoadedBitmap(FixtureBytes("24bpp.bmp"));
+    TBitmap source = Loaded<TBitmap>(FixtureBytes("24bpp.bmp"));
     TBitmap canvas;
     canvas.SetSize(7, 4);
     ASSERT_EQ(canvas.Image().size(), QSize(7, 4));

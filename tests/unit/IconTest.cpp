@@ -1,4 +1,5 @@
-#include "PictureFixtures.h"
+#include "FixtureFiles.h"
+#include "PictureTestSupport.h"
 #include "platform/base/Exceptions.h"
 #include "platform/pictures/Icon.h"
 
@@ -11,12 +12,6 @@
 namespace {
 
 const QString kInvalidIcon = QStringLiteral("Icon image is not valid");
-
-TIcon LoadedIcon(const QByteArray& bytes) {
-    TIcon icon;
-    icon.LoadFromBytes(bytes);
-    return icon;
-}
 
 QByteArray Patched(QByteArray bytes, int offset, uint32_t value, int width) {
     for (int i = 0; i < width; ++i) bytes[offset + i] = char(value >> (8 * i) & 0xFF);
@@ -39,7 +34,7 @@ class IconReads : public testing::TestWithParam<IconCase> {};
 
 TEST_P(IconReads, SizeColoursAndTransparency) {
     const IconCase& c = GetParam();
-    const TIcon icon = LoadedIcon(FixtureBytes(c.file));
+    const TIcon icon = Loaded<TIcon>(FixtureBytes(c.file));
     EXPECT_EQ(QSize(icon.Width(), icon.Height()), c.size);
     EXPECT_EQ(qAlpha(icon.Image().pixel(c.transparent)), 0);
     EXPECT_EQ(icon.Image().pixel(c.opaque), c.opaqueColour);
@@ -74,12 +69,12 @@ std::vector<std::pair<const char*, QByteArray>> DamagedIcons() {
 
 TEST(Icon, RejectsDamagedAndHostileFiles) {
     for (const auto& [what, bytes] : DamagedIcons())
-        EXPECT_EQ(MessageOf<EInvalidGraphic>([&] { LoadedIcon(bytes); }), kInvalidIcon) << what;
+        EXPECT_EQ(MessageOf<EInvalidGraphic>([&] { Loaded<TIcon>(bytes); }), kInvalidIcon) << what;
 }
 
 TEST(Icon, DrawsWithTransparencyAndSavesTheFileItRead) {
     const QByteArray bytes = FixtureBytes("4bpp.ico");
-    const TIcon icon = LoadedIcon(bytes);
+    const TIcon icon = Loaded<TIcon>(bytes);
     QImage target(5, 3, QImage::Format_ARGB32);
     target.fill(Qt::red);
     QPainter painter(&target);

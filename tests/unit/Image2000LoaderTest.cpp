@@ -1,4 +1,5 @@
-#include "PictureFixtures.h"
+#include "FixtureFiles.h"
+#include "PictureTestSupport.h"
 #include "controls/Image2000.h"
 #include "platform/base/Exceptions.h"
 #include "platform/pictures/Bitmap.h"
@@ -80,7 +81,7 @@ TEST_F(Image2000Files, ConvertAll2BmpWritesABitmapWhateverTheDestinationName) {
     control_.ConvertAll2Bmp(CopyAs("gradient.jpg", "source.jpg"), PathOf("converted.jpg"));
     const QByteArray written = Contents("converted.jpg");
     ASSERT_TRUE(written.startsWith("BM"));
-    EXPECT_EQ(DifferingPixels(QImage::fromData(written, "BMP").convertToFormat(QImage::Format_RGB32),
+    EXPECT_EQ(LargestChannelDifference(QImage::fromData(written, "BMP").convertToFormat(QImage::Format_RGB32),
                               JpegPixels("gradient.jpg")),
               0);
     EXPECT_EQ(control_.Picture()->Graphic(), nullptr);
@@ -126,14 +127,14 @@ TEST(Image2000Resources, BMPResourceLoadsIntoThePicturesBitmap) {
     control.LoadBMPResource("PALETTE");
     TBitmap expected;
     expected.LoadFromBytes(FixtureBytes("4bpp-short-palette.bmp"));
-    EXPECT_EQ(DifferingPixels(BitmapPixels(control), expected.Image().convertToFormat(QImage::Format_ARGB32)), 0);
+    EXPECT_EQ(LargestChannelDifference(BitmapPixels(control), expected.Image().convertToFormat(QImage::Format_ARGB32)), 0);
 }
 
 TEST(Image2000Resources, JPGResourceIsDrawnOntoABitmapOfItsSize) {
     TImage2000 control;
     control.LoadJPGResourse("GRADIENT");
     EXPECT_EQ(control.Picture()->Graphic()->ClassName(), "TBitmap");
-    EXPECT_EQ(DifferingPixels(BitmapPixels(control).convertToFormat(QImage::Format_RGB32), JpegPixels("gradient.jpg")),
+    EXPECT_EQ(LargestChannelDifference(BitmapPixels(control).convertToFormat(QImage::Format_RGB32), JpegPixels("gradient.jpg")),
               0);
 }
 

@@ -1,4 +1,5 @@
-#include "PictureFixtures.h"
+#include "FixtureFiles.h"
+#include "PictureTestSupport.h"
 #include "platform/Image.h"
 #include "platform/pictures/Bitmap.h"
 

@@ -1,4 +1,4 @@
-#include "PictureFormatSupport.h"
+#include "PictureTestSupport.h"
 #include "platform/pictures/GIFImage.h"
 
 #include <gtest/gtest.h>
@@ -207,19 +207,8 @@ TEST(GIFImage, RefusesWithGiflibsMessage) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(InvalidGraphicMessage([&] { Loaded<TGIFImage>(c.bytes); }), GifError(c.code));
+        EXPECT_EQ(MessageOf<EInvalidGraphic>([&] { Loaded<TGIFImage>(c.bytes); }), GifError(c.code));
     }
-}
-
-TEST(GIFImage, FailedLoadKeepsThePreviousPicture) {
-    const QByteArray bytes = EncodedGif(5, 4, kGlobal, {FullFrame(5, 4)});
-    TGIFImage picture = Loaded<TGIFImage>(bytes);
-    EXPECT_THROW(LoadInto(picture, bytes.left(20)), EInvalidGraphic);
-    EXPECT_EQ(picture.Width(), 5);
-    QBuffer saved;
-    saved.open(QIODevice::WriteOnly);
-    picture.SaveToStream(saved);
-    EXPECT_EQ(saved.data(), bytes);
 }
 
 }  // namespace

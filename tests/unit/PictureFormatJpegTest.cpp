@@ -1,4 +1,4 @@
-#include "PictureFormatSupport.h"
+#include "PictureTestSupport.h"
 #include "platform/pictures/JPEGImage.h"
 
 #include <QBuffer>
@@ -128,7 +128,7 @@ TEST(JPEGImage, ReportsLibjpegsMessageCode) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(InvalidGraphicMessage([&] { Loaded<TJPEGImage>(c.bytes); }), JpegError(c.code));
+        EXPECT_EQ(MessageOf<EInvalidGraphic>([&] { Loaded<TJPEGImage>(c.bytes); }), JpegError(c.code));
     }
 }
 
@@ -140,17 +140,6 @@ TEST(JPEGImage, TruncatedScanFillsTheRestAsLibjpegDoes) {
     const QImage decoded = Loaded<TJPEGImage>(truncated).ToImage();
     EXPECT_EQ(decoded.size(), QSize(16, 64));
     EXPECT_LE(LargestChannelDifference(decoded, QtDecoded(truncated, "JPG")), 2);
-}
-
-TEST(JPEGImage, FailedLoadKeepsThePreviousPicture) {
-    const QByteArray bytes = QtEncoded(Gradient(10, 6));
-    TJPEGImage picture = Loaded<TJPEGImage>(bytes);
-    EXPECT_THROW(LoadInto(picture, QByteArray("\xFF\xD8\xFF\xC8", 4)), EInvalidGraphic);
-    EXPECT_EQ(picture.Width(), 10);
-    QBuffer saved;
-    saved.open(QIODevice::WriteOnly);
-    picture.SaveToStream(saved);
-    EXPECT_EQ(saved.data(), bytes);
 }
 
 TEST(JPEGImage, EmptyUntilLoadedAndConvertibleToBitmap) {

@@ -2,7 +2,7 @@
 // tests/fixtures/metafiles/sources) drawn by our player and compared with the renderings that
 // LibreOffice and Inkscape make of the same files.
 #include "PictureAgreement.h"
-#include "PictureFormatSupport.h"
+#include "PictureTestSupport.h"
 #include "platform/pictures/Metafile.h"
 
 #include <QFile>
@@ -13,10 +13,10 @@
 
 namespace {
 
-QString FixturePath(const QString& name) { return QStringLiteral(TARVIK_METAFILE_FIXTURES "/") + name; }
+QString MetafileFixturePath(const QString& name) { return QStringLiteral(TARVIK_METAFILE_FIXTURES "/") + name; }
 
 QByteArray FixtureFile(const QString& name) {
-    QFile file(FixturePath(name));
+    QFile file(MetafileFixturePath(name));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
@@ -34,7 +34,7 @@ QImage OurRendering(const QString& name) {
 
 QImage Reference(const QString& name, const char* renderer) {
     const QString file = QString(name).replace('.', '-') + '.' + renderer + ".png";
-    return QImage(FixturePath("references/" + file));
+    return QImage(MetafileFixturePath("references/" + file));
 }
 
 struct AgreementCase {

@@ -1,7 +1,7 @@
 // What the metafile player draws, record family by record family, on pictures of 96 x 96 pixels
 // where one logical unit is one pixel.
 #include "MetafileRecords.h"
-#include "PictureFormatSupport.h"
+#include "PictureTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "MetafileRecords.h"
-#include "PictureFormatSupport.h"
+#include "PictureTestSupport.h"
 #include "platform/pictures/Metafile.h"
 
 #include <QPainter>
@@ -13,7 +13,7 @@ namespace {
 using namespace MetafileTesting;
 
 QString MetafileError(const QByteArray& bytes) {
-    return InvalidGraphicMessage([&] { Loaded<TMetafile>(bytes); });
+    return MessageOf<EInvalidGraphic>([&] { Loaded<TMetafile>(bytes); });
 }
 
 TEST(Metafile, PlaceableSizeComesFromItsBoundingBoxAt96Dpi) {
@@ -158,17 +158,6 @@ TEST(Metafile, RefusesDamagedMetafiles) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(MetafileError(c.bytes), QStringLiteral("Metafile is not valid"));
     }
-}
-
-TEST(Metafile, FailedLoadKeepsThePreviousPicture) {
-    const QByteArray bytes = WmfRecords().Placeable(0, 0, 1440, 720, 1440);
-    TMetafile picture = Loaded<TMetafile>(bytes);
-    EXPECT_THROW(LoadInto(picture, bytes.left(30)), EInvalidGraphic);
-    EXPECT_EQ(picture.Width(), 96);
-    QBuffer saved;
-    saved.open(QIODevice::WriteOnly);
-    picture.SaveToStream(saved);
-    EXPECT_EQ(saved.data(), bytes);
 }
 
 TEST(Metafile, IsNoBitmap) {

@@ -1,5 +1,6 @@
 // Whole files as LibreOffice, pandoc and WordPad write them (see tests/fixtures/rtf/README.md):
 // the same rules text with a heading, emphasis, a bulleted list, a table, a link and a picture.
+#include "FixtureFiles.h"
 #include "RtfTestSupport.h"
 
 #include <QTextBlock>

@@ -2,7 +2,6 @@
 
 #include "platform/richtext/RtfReader.h"
 
-#include <QFile>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextFrame>
@@ -61,9 +60,3 @@ QString CellText(QTextTable* table, int row, int column) {
 }
 
 std::string Hex(const QByteArray& bytes) { return bytes.toHex().toStdString(); }
-
-QByteArray FixtureBytes(const QString& name) {
-    QFile file(QStringLiteral(TARVIK_RTF_FIXTURES "/") + name);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
-    return file.readAll();
-}

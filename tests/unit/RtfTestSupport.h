@@ -26,5 +26,3 @@ QString CellText(QTextTable* table, int row, int column);
 
 // Hexadecimal text of bytes, as \pict data is written.
 std::string Hex(const QByteArray& bytes);
-
-QByteArray FixtureBytes(const QString& name);

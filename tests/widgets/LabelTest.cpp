@@ -41,7 +41,7 @@ void LabelTest::captionRoundTrip() {
     QFETCH(QString, caption);
     QFETCH(QString, shown);
     TLabel label;
-    label.SetCaption(caption);
+    label.setCaption(caption);
     QCOMPARE(label.Caption(), caption);
     QCOMPARE(label.text(), shown);
     QCOMPARE(label.property("Caption").toString(), caption);
@@ -53,18 +53,18 @@ void LabelTest::captionRoundTrip() {
 // The game writes the result line, then appends a CR and the next line to what it reads back.
 void LabelTest::captionGrowsByAppending() {
     TLabel label;
-    label.SetCaption(QStringLiteral("Выпало число 2, Ваш выигрыш составил $0"));
-    label.SetCaption(label.Caption() + QChar(13) + QStringLiteral("Вы проигрались в пух и прах, игра закончена."));
-    label.SetCaption(label.Caption() + QChar(13));
+    label.setCaption(QStringLiteral("Выпало число 2, Ваш выигрыш составил $0"));
+    label.setCaption(label.Caption() + QChar(13) + QStringLiteral("Вы проигрались в пух и прах, игра закончена."));
+    label.setCaption(label.Caption() + QChar(13));
     QCOMPARE(label.Caption(), QStringLiteral("Выпало число 2, Ваш выигрыш составил $0\r"
                                              "Вы проигрались в пух и прах, игра закончена.\r"));
 }
 
 void LabelTest::carriageReturnBreaksTheLine() {
     TLabel oneLine;
-    oneLine.SetCaption(QStringLiteral("ab"));
+    oneLine.setCaption(QStringLiteral("ab"));
     TLabel twoLines;
-    twoLines.SetCaption(QStringLiteral("a\rb"));
+    twoLines.setCaption(QStringLiteral("a\rb"));
     const int lineHeight = oneLine.fontMetrics().lineSpacing();
     QVERIFY(twoLines.sizeHint().height() >= oneLine.sizeHint().height() + lineHeight - 1);
     QVERIFY(twoLines.sizeHint().width() < oneLine.sizeHint().width());
@@ -73,20 +73,20 @@ void LabelTest::carriageReturnBreaksTheLine() {
 // Markup would shrink to the width of a bold "x"; as plain text every character is drawn.
 void LabelTest::markupShownAsText() {
     TLabel label;
-    label.SetCaption(QStringLiteral("<b>x</b>"));
+    label.setCaption(QStringLiteral("<b>x</b>"));
     QVERIFY(label.sizeHint().width() >= label.fontMetrics().horizontalAdvance(QStringLiteral("<b>x</b>")));
 }
 
 void LabelTest::autoSize() {
     TLabel fixed;
     fixed.setGeometry(192, 32, 54, 20);
-    fixed.SetCaption(QStringLiteral("Число и ещё много других слов"));
+    fixed.setCaption(QStringLiteral("Число и ещё много других слов"));
     QCOMPARE(fixed.geometry(), QRect(192, 32, 54, 20));
 
     TLabel sized;
     sized.setGeometry(192, 32, 10, 10);
     sized.setAutoSize(true);
-    sized.SetCaption(QStringLiteral("Ставка $"));
+    sized.setCaption(QStringLiteral("Ставка $"));
     QCOMPARE(sized.pos(), QPoint(192, 32));
     QCOMPARE(sized.size(), sized.sizeHint());
     const QSize small = sized.size();
@@ -101,7 +101,7 @@ void LabelTest::autoSizeWithWordWrapKeepsWidth() {
     label.setWordWrap(true);
     label.setGeometry(0, 0, 80, 10);
     label.setAutoSize(true);
-    label.SetCaption(QStringLiteral("Загадайте число от 2 до 12, и сделайте ставку."));
+    label.setCaption(QStringLiteral("Загадайте число от 2 до 12, и сделайте ставку."));
     QCOMPARE(label.width(), 80);
     QVERIFY(label.height() >= 3 * label.fontMetrics().lineSpacing());
 }

@@ -1,5 +1,5 @@
+#include "DiceClock.h"
 #include "ModalCatcher.h"
-#include "app/RandomSource.h"
 #include "app/Unit1.h"
 #include "platform/Application.h"
 #include "ui_Unit1.h"
@@ -14,16 +14,6 @@ namespace {
 
 const QString kPrompt = QStringLiteral("Загадайте число от 2 до 12, и сделайте ставку.");
 const QString kCR = QString(QChar(13));
-
-// The first millisecond of the day at which a roll shows the wanted dice.
-uint32_t ClockFor(int first, int second) {
-    for (uint32_t ms = 0;; ++ms) {
-        Randomize(ms);
-        const int a = static_cast<int>(Random(6)) + 1;
-        const int b = static_cast<int>(Random(6)) + 1;
-        if (a == first && b == second) return ms;
-    }
-}
 
 QAction* MenuAction(QWidget* window, const QString& name) { return window->findChild<QAction*>(name); }
 

@@ -126,7 +126,7 @@ void SpinEditTest::setValueClamps() {
     TSpinEdit spin;
     spin.setMinValue(minValue);
     spin.setMaxValue(maxValue);
-    spin.SetValue(written);
+    spin.setValue(written);
     QCOMPARE(spin.findChild<QLineEdit*>()->text(), text);
 }
 

@@ -10,6 +10,8 @@
 #include <functional>
 #include <iosfwd>
 
+class TGraphic;
+
 // Lets test failures show texts as text.
 void PrintTo(const QString& text, std::ostream* out);
 
@@ -29,15 +31,27 @@ Format Loaded(const QByteArray& bytes) {
     return picture;
 }
 
-// The message of the EInvalidGraphic that action throws, or a note saying what happened instead.
-QString InvalidGraphicMessage(const std::function<void()>& action);
+// The bytes a picture writes to a stream.
+QByteArray Saved(const TGraphic& graphic);
 
-// Largest difference of one colour channel between two pictures of the same size; 256 when the
-// sizes differ. Compared premultiplied: a transparent pixel differs from an opaque one, but all
-// transparent pixels are alike whatever colour they carry.
+// The message of the exception of type E that action throws, or a note saying what happened instead.
+template <class E>
+QString MessageOf(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const E& error) {
+        return error.Message();
+    } catch (const std::exception& other) {
+        return QStringLiteral("another error: %1").arg(QString::fromUtf8(other.what()));
+    }
+    return QStringLiteral("no error");
+}
+
+// Largest difference of one colour channel (alpha included) between two pictures of the same size;
+// 256 when the sizes differ. Fully transparent pixels are alike whatever colour they carry.
 int LargestChannelDifference(const QImage& first, const QImage& second);
 
-// Reads bytes with Qt's own reader of the given format ("JPG", "GIF").
+// Reads bytes with Qt's own reader of the given format ("JPG", "GIF", "BMP").
 QImage QtDecoded(const QByteArray& bytes, const char* format);
 
 // A picture whose pixels all differ from their neighbours, so swapped channels, rows or columns show.

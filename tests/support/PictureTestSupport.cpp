@@ -1,28 +1,26 @@
-#include "PictureFormatSupport.h"
+#include "PictureTestSupport.h"
+
+#include "platform/pictures/Graphic.h"
 
 #include <QColor>
 
-#include <ostream>
-
 #include <algorithm>
 #include <cstdlib>
+#include <ostream>
 
 void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
-QString InvalidGraphicMessage(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const EInvalidGraphic& error) {
-        return error.Message();
-    } catch (const std::exception& error) {
-        return QStringLiteral("other exception: %1").arg(QString::fromUtf8(error.what()));
-    }
-    return QStringLiteral("no exception");
+QByteArray Saved(const TGraphic& graphic) {
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    graphic.SaveToStream(buffer);
+    return buffer.data();
 }
 
 namespace {
 
 int ChannelDifference(QRgb first, QRgb second) {
+    if (qAlpha(first) == 0 && qAlpha(second) == 0) return 0;
     return std::max({std::abs(qRed(first) - qRed(second)), std::abs(qGreen(first) - qGreen(second)),
                      std::abs(qBlue(first) - qBlue(second)), std::abs(qAlpha(first) - qAlpha(second))});
 }
@@ -31,8 +29,8 @@ int ChannelDifference(QRgb first, QRgb second) {
 
 int LargestChannelDifference(const QImage& first, const QImage& second) {
     if (first.size() != second.size()) return 256;
-    const QImage a = first.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    const QImage b = second.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage a = first.convertToFormat(QImage::Format_ARGB32);
+    const QImage b = second.convertToFormat(QImage::Format_ARGB32);
     int largest = 0;
     for (int y = 0; y < a.height(); ++y) {
         for (int x = 0; x < a.width(); ++x) largest = std::max(largest, ChannelDifference(a.pixel(x, y), b.pixel(x, y)));
