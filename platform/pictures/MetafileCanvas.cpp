@@ -395,6 +395,7 @@ void MetafileCanvas::OffsetClip(QPointF logicalOffset) {
     if (!state_.clip) return;
     const QTransform mapping = LogicalToPainter();
     state_.clip->translate(mapping.map(logicalOffset) - mapping.map(QPointF()));
+    state_.clip = state_.clip->intersected(RectanglePath(device_.picture));
 }
 
 void MetafileCanvas::SelectClipRegion(const std::optional<QPainterPath>& area, int mode, bool regionInLogicalUnits) {

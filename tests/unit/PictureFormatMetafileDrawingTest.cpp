@@ -273,6 +273,30 @@ QByteArray TextRecord(int x, int y, const QString& text, int64_t options, QRect 
     return record;
 }
 
+TEST(MetafileDrawing, ClippingInsideAPictureNeverReachesOutsideItsBox) {
+    const QByteArray corner = Region({QRect(56, 56, 40, 40)});
+    EmfRecords moved;
+    moved.FillWith(kRed).Raw(kExtSelectClipRgn, Words32({corner.size(), 5}) + corner).Add(kOffsetClipRgn, {20, 20});
+    moved.Add(kEllipse, {-20, -20, 140, 140});
+    EmfRecords textBox;
+    textBox.Add(kSetBkColor, {kGreen}).Raw(kTextOutW, TextRecord(10, 30, " ", 6, QRect(-50, -50, 200, 200)));
+    for (const EmfRecords& records : {moved, textBox}) {
+        QImage canvas(120, 120, QImage::Format_RGB32);
+        canvas.fill(Qt::white);
+        const QRect box(10, 10, 96, 96);
+        {
+            QPainter painter(&canvas);
+            painter.setRenderHint(QPainter::Antialiasing);
+            Loaded<TMetafile>(records.Bytes(2540, 2540)).Draw(painter, box);
+        }
+        EXPECT_NE(canvas.pixel(100, 100), kWhitePixel);
+        int outside = 0;
+        for (int y = 0; y < canvas.height(); ++y)
+            for (int x = 0; x < canvas.width(); ++x) outside += !box.contains(x, y) && canvas.pixel(x, y) != kWhitePixel;
+        EXPECT_EQ(outside, 0);
+    }
+}
+
 TEST(MetafileDrawing, TextKeepsItsBoxAdvancesAndEscapement) {
     const auto withFont = [](int escapement) {
         EmfRecords records;
