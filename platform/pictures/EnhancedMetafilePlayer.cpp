@@ -348,6 +348,14 @@ void Player::GradientFill(const LittleEndianBytes& r) {
     }
 }
 
+// Eight-bit characters in the code page of the selected font's character set.
+QString Player::Decoded(std::span<const uint8_t> bytes) {
+    QString text;
+    decoder_.Append(text, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+                    CodePage::FromCharset(canvas_.FontCharset(), CodePage::kAnsi));
+    return text;
+}
+
 // EMRTEXT: reference point, character count, offset of the characters, options, rectangle, offset
 // of the advances.
 void Player::Text(const LittleEndianBytes& r) {
@@ -356,13 +364,8 @@ void Player::Text(const LittleEndianBytes& r) {
     const uint32_t options = r.U32(52);
     if (options & kGlyphIndexes) return;
     QString text;
-    if (r.U32(0) == kExtTextOutW) {
-        text = Utf16At(r, offset, count);
-    } else {
-        const std::span<const uint8_t> bytes = r.Sub(offset, count);
-        decoder_.Append(text, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
-                        CodePage::FromCharset(canvas_.FontCharset(), CodePage::kAnsi));
-    }
+    if (r.U32(0) == kExtTextOutW) text = Utf16At(r, offset, count);
+    else text = Decoded(r.Sub(offset, count));
     MetafileCanvas::TextLayout layout;
     layout.options = options;
     layout.rectangle = BoxAt(r, 56);
@@ -388,13 +391,8 @@ void Player::SmallText(const LittleEndianBytes& r) {
         at += 16;
     }
     QString text;
-    if (options & 0x200) {
-        const std::span<const uint8_t> bytes = r.Sub(at, count);
-        decoder_.Append(text, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
-                        CodePage::FromCharset(canvas_.FontCharset(), CodePage::kAnsi));
-    } else {
-        text = Utf16At(r, at, count);
-    }
+    if (options & 0x200) text = Decoded(r.Sub(at, count));
+    else text = Utf16At(r, at, count);
     canvas_.Text(QPointF(r.I32(8), r.I32(12)), text, layout);
 }
 

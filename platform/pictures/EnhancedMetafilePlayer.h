@@ -20,6 +20,7 @@ public:
 
 private:
     void Select(uint32_t handle);
+    QString Decoded(std::span<const uint8_t> bytes);
     void Text(const LittleEndianBytes& r);
     void SmallText(const LittleEndianBytes& r);
     void Bitmap(const LittleEndianBytes& r);

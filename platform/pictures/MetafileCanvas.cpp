@@ -17,17 +17,6 @@ enum TextAlign { kUpdatePosition = 1, kAlignRight = 2, kAlignCenter = 6, kAlignB
 enum TextOptions { kOpaque = 2, kClipped = 4 };
 enum Rop2 { kR2Black = 1, kR2Nop = 11, kR2CopyPen = 13, kR2White = 16 };
 
-// Millimetres per logical unit of the metric and English mapping modes, whose y axis points up.
-double MillimetresPerUnit(int mapMode) {
-    switch (mapMode) {
-    case kLoMetric: return 0.1;
-    case kHiMetric: return 0.01;
-    case kLoEnglish: return 0.254;
-    case kHiEnglish: return 0.0254;
-    case kTwips: return 25.4 / 1440;
-    default: return 0;
-    }
-}
 
 // Fonts are laid out at this size and scaled by the painter, so text keeps its proportions at any
 // mapping and a huge logical height never makes the font engine render huge glyphs while recording.
@@ -111,6 +100,17 @@ QPainterPath RectanglePath(const QRectF& box) {
 }
 
 }  // namespace
+
+double MetafileCanvas::MillimetresPerUnit(int mapMode) {
+    switch (mapMode) {
+    case kLoMetric: return 0.1;
+    case kHiMetric: return 0.01;
+    case kLoEnglish: return 0.254;
+    case kHiEnglish: return 0.0254;
+    case kTwips: return 25.4 / 1440;
+    default: return 0;
+    }
+}
 
 MetafileCanvas::MetafileCanvas(QPainter& painter, const Device& device)
     : painter_(painter), device_(device), objects_(size_t(std::max(device.objectSlots, 0))) {

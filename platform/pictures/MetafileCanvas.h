@@ -56,6 +56,10 @@ public:
 
     MetafileCanvas(QPainter& painter, const Device& device);
 
+    // Millimetres per logical unit of the metric and English mapping modes (whose y axis points
+    // up); 0 for the others.
+    static double MillimetresPerUnit(int mapMode);
+
     void SetMapMode(int mode);
     void SetWindowOrigin(QPointF origin);
     void SetWindowExtent(QSizeF extent);

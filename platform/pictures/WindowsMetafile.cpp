@@ -109,17 +109,6 @@ int PixelsAt96Dpi(int logical, int unitsPerInch) {
     return int(pixels);
 }
 
-// Millimetres per logical unit of the metric and English mapping modes; 0 for the others.
-double MillimetresPerUnit(int mapMode) {
-    switch (mapMode) {
-    case 2: return 0.1;
-    case 3: return 0.01;
-    case 4: return 0.254;
-    case 5: return 0.0254;
-    case 6: return 25.4 / 1440;
-    default: return 0;
-    }
-}
 
 // A standard metafile has no size of its own. Its window is taken as the picture: in a metric or
 // English mapping mode at its physical size on a 96 pixels per inch screen; otherwise one logical
@@ -128,7 +117,7 @@ double MillimetresPerUnit(int mapMode) {
 QSize StandardPixels(QSize extent, int mapMode) {
     const double width = std::abs(extent.width()), height = std::abs(extent.height());
     double scale = 1;
-    if (const double millimetres = MillimetresPerUnit(mapMode); millimetres > 0) scale = millimetres * 96 / 25.4;
+    if (const double millimetres = MetafileCanvas::MillimetresPerUnit(mapMode); millimetres > 0) scale = millimetres * 96 / 25.4;
     else if (const double longer = std::max(width, height); longer > kLongestStandardSide) scale = kLongestStandardSide / longer;
     return QSize(std::max(1, int(std::lround(width * scale))), std::max(1, int(std::lround(height * scale))));
 }
