@@ -28,14 +28,14 @@ QImage Decode(const DibInfo& info, std::span<const uint8_t> bits, Budget& budget
     try {
         return DecodeDibPixels(info, bits);
     } catch (const EOutOfResources&) {
-        return {};
+        return {};  // memory ran out even within the budget
     }
 }
 
 }  // namespace
 
 bool Budget::Take(uint64_t pixels) {
-    if (pixels > kMaxDibPixels - used_) return false;
+    if (pixels > kMaxMetafileBitmapPixels - used_) return false;
     used_ += pixels;
     return true;
 }

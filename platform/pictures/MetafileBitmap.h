@@ -13,7 +13,12 @@ enum class Alpha {
     kPremultiplied,  // AlphaBlend with per-pixel alpha: the fourth byte is alpha, colours are premultiplied
 };
 
-// Shares one pixel budget among all the bitmaps of a metafile.
+// Pixels that all the bitmaps of one metafile may have together: 2048 x 2048. Each is recorded
+// (compressed) in the metafile's drawing, so a few run-length codes claiming a huge bitmap would
+// otherwise cost seconds; bitmaps beyond the budget are left out, as a blit Windows cannot make.
+inline constexpr uint64_t kMaxMetafileBitmapPixels = uint64_t(1) << 22;
+
+// Shares the pixel budget among all the bitmaps of a metafile.
 class Budget {
 public:
     // Whether a bitmap of that many pixels still fits; if so, it is counted.

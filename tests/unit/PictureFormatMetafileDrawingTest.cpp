@@ -187,6 +187,10 @@ TEST(MetafileDrawing, EmbeddedBitmapsGoThroughTheDibReader) {
     pattern.FillWith(kRed).Raw(kBitBlt, Blt(kBitBlt, 10, 10, 40, 40, 0x00F00021, {}, {}));
     transparent.FillWith(kBlue).Add(kRectangle, {0, 0, 96, 96}).Raw(kTransparentBlt, Blt(kTransparentBlt, 8, 8, 80, 80, 0xFFFFFF, kInfo, kBits));
     toDevice.Raw(kSetDiBitsToDevice, Words32({0, 0, 0, 0, 10, 10, 0, 0, 2, 2, 76, kInfo.size(), 76 + kInfo.size(), kBits.size(), 0, 0, 2}) + kInfo + kBits);
+    // 3000 x 3000 pixels in a few run-length codes: beyond what a metafile's bitmaps may take together.
+    EmfRecords huge;
+    const QByteArray hugeInfo = Words32({40, 3000, 3000}) + Words16({1, 8}) + Words32({1, 4, 0, 0, 1, 0, 0x0000FF});
+    huge.Raw(kStretchDiBits, StretchDiBits(0, 0, 96, 96, hugeInfo, QByteArray("\x00\x01\x00\x00", 4))).FillWith(kGreen).Add(kRectangle, {0, 0, 10, 10});
     QByteArray sevenBits = kInfo;
     sevenBits[14] = 7;
     damaged.Raw(kStretchDiBits, StretchDiBits(0, 0, 96, 96, sevenBits, kBits)).FillWith(kGreen).Add(kRectangle, {0, 0, 10, 10});
@@ -201,6 +205,7 @@ TEST(MetafileDrawing, EmbeddedBitmapsGoThroughTheDibReader) {
         {"transparent colour left out", transparent, {{{28, 28}, kRedPixel}, {{68, 68}, kBluePixel}}},
         {"one bitmap pixel to a device pixel", toDevice, {{{10, 10}, kRedPixel}, {{11, 11}, kWhitePixel}, {{12, 12}, kWhitePixel}}},
         {"a bitmap the reader refuses is left out", damaged, {{{5, 5}, kGreenPixel}, {{48, 48}, kWhitePixel}}},
+        {"a bitmap beyond the budget is left out", huge, {{{5, 5}, kGreenPixel}, {{48, 48}, kWhitePixel}}},
     });
 }
 
