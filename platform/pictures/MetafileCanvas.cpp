@@ -2,8 +2,6 @@
 
 #include "platform/pictures/MetafileArcs.h"
 
-#include <QFontMetricsF>
-#include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPathStroker>
 
@@ -13,25 +11,7 @@
 namespace {
 
 enum MapMode { kText = 1, kLoMetric, kHiMetric, kLoEnglish, kHiEnglish, kTwips, kIsotropic, kAnisotropic };
-enum TextAlign { kUpdatePosition = 1, kAlignRight = 2, kAlignCenter = 6, kAlignBottom = 8, kAlignBaseline = 24 };
-enum TextOptions { kOpaque = 2, kClipped = 4 };
 enum Rop2 { kR2Black = 1, kR2Nop = 11, kR2CopyPen = 13, kR2White = 16 };
-
-
-// Fonts are laid out at this size and scaled by the painter, so text keeps its proportions at any
-// mapping and a huge logical height never makes the font engine render huge glyphs while recording.
-constexpr double kLayoutPixels = 100;
-// Windows' system font when a metafile asks for the default height.
-constexpr double kDefaultFontDevicePixels = 16;
-constexpr double kDegreesPerRadian = 180 / M_PI;
-// A triangle of a gradient fill is painted as pieces of one colour each, about this many pixels wide.
-constexpr double kGradientPiecePixels = 6;
-constexpr int kMostGradientSteps = 24;
-
-bool IsFinite(const QTransform& t) {
-    const double parts[] = {t.m11(), t.m12(), t.m21(), t.m22(), t.dx(), t.dy()};
-    return std::all_of(std::begin(parts), std::end(parts), [](double part) { return std::isfinite(part); });
-}
 
 QPainter::CompositionMode Rop2Mode(int rop2) {
     switch (rop2) {
@@ -52,22 +32,6 @@ QPainter::CompositionMode Rop2Mode(int rop2) {
     default: return QPainter::CompositionMode_SourceOver;
     }
 }
-
-// The ternary raster operations of the blits, by their middle byte, for a source bitmap.
-QPainter::CompositionMode SourceRopMode(uint8_t rop) {
-    switch (rop) {
-    case 0xEE: return QPainter::RasterOp_SourceOrDestination;
-    case 0x88: return QPainter::RasterOp_SourceAndDestination;
-    case 0x66: return QPainter::RasterOp_SourceXorDestination;
-    case 0x44: return QPainter::RasterOp_SourceAndNotDestination;
-    case 0x33: return QPainter::RasterOp_NotSource;
-    case 0x11: return QPainter::RasterOp_NotSourceAndNotDestination;
-    case 0xBB: return QPainter::RasterOp_NotSourceOrDestination;
-    default: return QPainter::CompositionMode_SourceOver;  // SRCCOPY, MERGECOPY and the rest
-    }
-}
-
-bool UsesSource(uint8_t rop) { return ((rop >> 2) ^ rop) & 0x33; }
 
 // Appends the figures of source after its opening move, so that they go on from where target stands.
 void Continue(QPainterPath& target, const QPainterPath& source) {
@@ -100,6 +64,11 @@ QPainterPath RectanglePath(const QRectF& box) {
 }
 
 }  // namespace
+
+bool MetafileCanvas::IsFinite(const QTransform& t) {
+    const double parts[] = {t.m11(), t.m12(), t.m21(), t.m22(), t.dx(), t.dy()};
+    return std::all_of(std::begin(parts), std::end(parts), [](double part) { return std::isfinite(part); });
+}
 
 double MetafileCanvas::MillimetresPerUnit(int mapMode) {
     switch (mapMode) {
@@ -535,157 +504,4 @@ void MetafileCanvas::AngleArc(QPointF centre, double radius, double startDegrees
     const QPainterPath path = From(state_.position, MetafileArcs::AngleArc(centre, radius, startDegrees, sweepDegrees));
     AddOrStroke(path);
     state_.position = path.currentPosition();
-}
-
-void MetafileCanvas::SetPixel(QPointF point, QColor colour) {
-    const QPointF device = LogicalToDevice().map(point);
-    const QRectF pixel(std::floor(device.x()), std::floor(device.y()), 1, 1);
-    Drawing([&] {
-        painter_.setTransform(device_.toPainter);
-        painter_.fillRect(pixel, colour);
-    });
-}
-
-void MetafileCanvas::Text(QPointF reference, const QString& text) { Text(reference, text, TextLayout()); }
-
-void MetafileCanvas::Text(QPointF reference, const QString& text, const TextLayout& layout) {
-    const QTransform mapping = LogicalToPainter();
-    if (!IsFinite(mapping) || mapping.determinant() == 0) return;
-    if ((layout.options & kOpaque) && layout.rectangle) {
-        Drawing([&] { painter_.fillRect(layout.rectangle->normalized(), state_.backgroundColour); }, false);
-    }
-    const bool updatePosition = state_.textAlign & kUpdatePosition;
-    const QPointF origin = updatePosition ? state_.position : reference;
-    // The height is measured along the mapped y axis, whatever the mapping turns or stretches.
-    const double yUnit = std::hypot(mapping.m21(), mapping.m22());
-    const double xUnit = std::hypot(mapping.m11(), mapping.m12());
-    const double pixels = state_.font.height != 0 ? std::abs(state_.font.height) * yUnit : kDefaultFontDevicePixels * std::abs(device_.toPainter.m22());
-    if (!(pixels > 0) || !std::isfinite(pixels) || text.isEmpty()) return;
-    const QFont font = MetafileStyle::ToQFont(state_.font, kLayoutPixels);
-    const QFontMetricsF metrics(font);
-    // A positive height is the whole character cell, a negative one the em alone.
-    const double scale = pixels / (state_.font.height > 0 ? std::max(metrics.height(), 1.0) : kLayoutPixels);
-    std::vector<double> offsets;  // of each character from the origin, in layout units
-    double width = 0;
-    if (!layout.advances.empty()) {
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            offsets.push_back(width);
-            width += i < qsizetype(layout.advances.size()) ? layout.advances[size_t(i)] * xUnit / scale : metrics.horizontalAdvance(text[i]);
-        }
-    } else {
-        width = metrics.horizontalAdvance(text);
-    }
-    if (!std::isfinite(width)) return;
-    const int horizontal = state_.textAlign & kAlignCenter;
-    const int vertical = state_.textAlign & kAlignBaseline;
-    const double x = horizontal == kAlignCenter ? -width / 2 : horizontal == kAlignRight ? -width : 0;
-    const double y = vertical == kAlignBaseline ? 0 : vertical == kAlignBottom ? -metrics.descent() : metrics.ascent();
-    // Text stays upright on the device unless the world transform or the font's escapement turns it.
-    const bool axisAligned = mapping.m12() == 0 && mapping.m21() == 0;
-    const double turn = (axisAligned ? 0 : std::atan2(mapping.m12(), mapping.m11()) * kDegreesPerRadian) - state_.font.escapement / 10.0;
-    QTransform placement;
-    placement.translate(mapping.map(origin).x(), mapping.map(origin).y());
-    placement.rotate(turn);
-    placement.scale(scale, scale);
-    if (updatePosition && horizontal != kAlignCenter) {
-        const double advance = width * scale / xUnit;
-        state_.position = origin + QPointF(horizontal == kAlignRight ? -advance : advance, 0);
-    }
-    if (buildingPath_) {
-        QPainterPath outline;
-        for (size_t i = 0; i < offsets.size(); ++i) outline.addText(QPointF(x + offsets[i], y), font, QString(text[qsizetype(i)]));
-        if (offsets.empty()) outline.addText(QPointF(x, y), font, text);
-        path_.addPath(placement.map(outline));
-        return;
-    }
-    Drawing([&] {
-        if (layout.options & kClipped && layout.rectangle) painter_.setClipRect(layout.rectangle->normalized(), Qt::IntersectClip);
-        painter_.setTransform(placement);
-        if (state_.opaqueBackground) painter_.fillRect(QRectF(x, y - metrics.ascent(), width, metrics.height()), state_.backgroundColour);
-        painter_.setFont(font);
-        painter_.setPen(state_.textColour);
-        if (offsets.empty()) painter_.drawText(QPointF(x, y), text);
-        for (size_t i = 0; i < offsets.size(); ++i) painter_.drawText(QPointF(x + offsets[i], y), QString(text[qsizetype(i)]));
-    });
-}
-
-QRectF MetafileCanvas::DeviceSizedRect(QPointF topLeft, QSizeF devicePixels) const {
-    const QTransform toDevice = LogicalToDevice();
-    const double scaleX = toDevice.m11() != 0 ? toDevice.m11() : 1, scaleY = toDevice.m22() != 0 ? toDevice.m22() : 1;
-    return QRectF(topLeft, QSizeF(devicePixels.width() / scaleX, devicePixels.height() / scaleY));
-}
-
-void MetafileCanvas::Blit(const QRectF& target, const QImage& image, const QRectF& source, uint32_t rop, double opacity) {
-    const uint8_t code = uint8_t(rop >> 16);
-    if (image.isNull() || !UsesSource(code)) {
-        Drawing([&] {
-            const QRectF box = target.normalized();
-            switch (code) {
-            case 0x00: painter_.fillRect(box, Qt::black); break;
-            case 0xFF: painter_.fillRect(box, Qt::white); break;
-            case 0x55: painter_.setCompositionMode(QPainter::RasterOp_NotDestination); painter_.fillRect(box, Qt::white); break;
-            case 0x5A: painter_.setCompositionMode(QPainter::RasterOp_SourceXorDestination); [[fallthrough]];
-            case 0xF0:
-                if (!MetafileStyle::IsNullBrush(state_.brush)) painter_.fillRect(box, MetafileStyle::ToQBrush(state_.brush));
-                break;
-            default: break;
-            }
-        }, false);
-        return;
-    }
-    const QRect part = source.toAlignedRect().intersected(image.rect());
-    if (part.isEmpty()) return;
-    const QTransform mapping = LogicalToPainter();
-    const bool axisAligned = mapping.m12() == 0 && mapping.m21() == 0;
-    // Mirrored where the target runs right to left or bottom to top on the device, as Windows draws it.
-    const QPointF from = axisAligned ? mapping.map(target.topLeft()) : target.topLeft();
-    const QPointF to = axisAligned ? mapping.map(target.bottomRight()) : target.bottomRight();
-    const QImage shown = image.copy(part).mirrored(to.x() < from.x(), to.y() < from.y());
-    Drawing([&] {
-        if (axisAligned) painter_.resetTransform();
-        painter_.setCompositionMode(SourceRopMode(code));
-        painter_.setOpacity(std::clamp(opacity, 0.0, 1.0));
-        painter_.setRenderHint(QPainter::SmoothPixmapTransform, state_.smoothStretch);
-        painter_.drawImage(QRectF(from, to).normalized(), shown);
-    }, false);
-}
-
-void MetafileCanvas::GradientRectangle(const QRectF& box, QColor from, QColor to, bool vertical) {
-    const QRectF area = box.normalized();
-    if (area.isEmpty()) return;
-    QLinearGradient gradient(area.topLeft(), vertical ? area.bottomLeft() : area.topRight());
-    gradient.setColorAt(0, from);
-    gradient.setColorAt(1, to);
-    Drawing([&] { painter_.fillRect(area, gradient); }, false);
-}
-
-void MetafileCanvas::GradientTriangle(const QPolygonF& corners, const QColor (&colours)[3]) {
-    if (corners.size() != 3) return;
-    const QPolygonF onPainter = LogicalToPainter().map(corners);
-    const QRectF bounds = onPainter.boundingRect();
-    if (!std::isfinite(bounds.width()) || !std::isfinite(bounds.height())) return;
-    const int steps = std::clamp(int(std::max(bounds.width(), bounds.height()) / kGradientPiecePixels), 1, kMostGradientSteps);
-    const auto at = [&](double a, double b) { return corners[0] + (corners[1] - corners[0]) * (a / steps) + (corners[2] - corners[0]) * (b / steps); };
-    const auto colourAt = [&](double a, double b) {
-        const double w1 = a / steps, w2 = b / steps, w0 = 1 - w1 - w2;
-        const auto mix = [&](int (QColor::*channel)() const) {
-            const double value = w0 * (colours[0].*channel)() + w1 * (colours[1].*channel)() + w2 * (colours[2].*channel)();
-            return std::clamp(int(std::lround(value)), 0, 255);
-        };
-        return QColor(mix(&QColor::red), mix(&QColor::green), mix(&QColor::blue));
-    };
-    Drawing([&] {
-        painter_.setPen(Qt::NoPen);
-        painter_.setRenderHint(QPainter::Antialiasing, false);
-        for (int a = 0; a < steps; ++a) {
-            for (int b = 0; a + b < steps; ++b) {
-                painter_.setBrush(colourAt(a + 1 / 3.0, b + 1 / 3.0));
-                painter_.drawPolygon(QPolygonF({at(a, b), at(a + 1, b), at(a, b + 1)}));
-                if (a + b + 1 < steps) {
-                    painter_.setBrush(colourAt(a + 2 / 3.0, b + 2 / 3.0));
-                    painter_.drawPolygon(QPolygonF({at(a + 1, b), at(a + 1, b + 1), at(a, b + 1)}));
-                }
-            }
-        }
-    }, false);
 }

@@ -190,6 +190,7 @@ private:
     };
     enum class Paint { kFill, kStroke, kBoth };
 
+    static bool IsFinite(const QTransform& transform);
     QTransform LogicalToDevice() const;
     QTransform LogicalToPainter() const;
     bool CounterClockwiseOnPainter() const;
