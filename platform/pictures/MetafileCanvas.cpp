@@ -262,6 +262,7 @@ QPen MetafileCanvas::Tamed(QPen pen, const QPainterPath& logical) const {
     constexpr double kMostDashes = 20000;
     const double scale = pen.isCosmetic() ? 1 : std::sqrt(std::abs(LogicalToPainter().determinant()));
     const double widest = 2 * (device_.picture.width() + device_.picture.height()) + 16;
+    if (!(scale > 0) || !std::isfinite(scale)) return QPen(pen.color(), 0);
     if (!pen.isCosmetic() && pen.widthF() * scale > widest) pen.setWidthF(widest / scale);
     if (pen.style() != Qt::CustomDashLine) return pen;
     double period = 0;
@@ -328,7 +329,9 @@ void MetafileCanvas::WidenPath() {
     if (MetafileStyle::IsNullPen(state_.pen) || !mapping.isInvertible()) return;
     const QPen pen = MetafileStyle::ToQPen(state_.pen);
     QPainterPathStroker stroker(pen);
-    if (pen.isCosmetic()) stroker.setWidth(1 / std::sqrt(std::abs(mapping.determinant())));
+    const double pixel = 1 / std::sqrt(std::abs(mapping.determinant()));
+    if (!std::isfinite(pixel)) return;
+    if (pen.isCosmetic()) stroker.setWidth(pixel);
     path_ = mapping.map(stroker.createStroke(mapping.inverted().map(path_)));
 }
 

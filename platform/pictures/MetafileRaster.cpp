@@ -96,7 +96,7 @@ void MetafileCanvas::GradientTriangle(const QPolygonF& corners, const QColor (&c
     const QPolygonF onPainter = LogicalToPainter().map(corners);
     const QRectF bounds = onPainter.boundingRect();
     if (!std::isfinite(bounds.width()) || !std::isfinite(bounds.height())) return;
-    const int steps = std::clamp(int(std::max(bounds.width(), bounds.height()) / kGradientPiecePixels), 1, kMostGradientSteps);
+    const int steps = int(std::clamp(std::max(bounds.width(), bounds.height()) / kGradientPiecePixels, 1.0, double(kMostGradientSteps)));
     const auto at = [&](double a, double b) { return corners[0] + (corners[1] - corners[0]) * (a / steps) + (corners[2] - corners[0]) * (b / steps); };
     const auto colourAt = [&](double a, double b) {
         const double w1 = a / steps, w2 = b / steps, w0 = 1 - w1 - w2;
