@@ -12,10 +12,12 @@ const QString TAboutBox::kMailAddress = QStringLiteral("info@tarvik-games.exampl
 const QString TAboutBox::kWebAddress = QStringLiteral("https://tarvik-games.example/");
 const QString TAboutBox::kCopyright = QStringLiteral("© 2026 Tarvik Games");
 
-TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::TAboutBox>()) {
+// A fixed frame with a caption and no caption buttons at all: "Ok" is the way out. Given at
+// construction: changing the flags afterwards makes Qt set the window up a second time.
+TAboutBox::TAboutBox(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      ui_(std::make_unique<Ui::TAboutBox>()) {
     ui_->setupUi(this);
-    // A fixed frame with a caption and no caption buttons at all: "Ok" is the way out.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     ui_->Label3->setCaption(kCopyright);
     ui_->Label4->setCaption(QStringLiteral("E-mail: ") + kMailAddress);
     ui_->Label5->setCaption(kWebAddress);
@@ -30,10 +32,24 @@ int TAboutBox::CentredLeft(int windowWidth, int buttonWidth) {
     return static_cast<int>(std::nearbyint((windowWidth - buttonWidth) * 0.5));
 }
 
-void TAboutBox::FormCreate() {
-    const int width = ui_->Label4->x() + ui_->Label4->width() + 20;
-    setFixedWidth(width);
-    ui_->Button1->move(CentredLeft(width, ui_->Button1->width()), ui_->Button1->y());
+void TAboutBox::FormCreate() { FitWidth(); }
+
+int TAboutBox::FittedOuterWidth() const { return ui_->Label4->x() + ui_->Label4->width() + 20; }
+
+// The rule is for the outer width, frame included: the client area gets what the frame leaves.
+// Before the window is shown, and where there is no frame, the two widths are the same.
+void TAboutBox::FitWidth() {
+    const int outer = FittedOuterWidth();
+    const int frame = frameGeometry().width() - width();
+    setFixedWidth(outer - frame);
+    ui_->Button1->move(CentredLeft(outer, ui_->Button1->width()), ui_->Button1->y());
+}
+
+bool TAboutBox::event(QEvent* event) {
+    const bool handled = QDialog::event(event);
+    // A window manager reports its frame after the window is mapped, when it places the window.
+    if (event->type() == QEvent::Show || event->type() == QEvent::Move) FitWidth();
+    return handled;
 }
 
 void TAboutBox::Label4Click() {

@@ -24,8 +24,11 @@ public:
 
     Ui::TAboutBox& Controls() { return *ui_; }
 
-    // Fits the window's width to the mail link and centres the button under it.
+    // Fits the window's outer width to the mail link and centres the button on it.
     void FormCreate();
+
+    // The outer width the window is fitted to: the mail link's right edge and a margin of 20.
+    int FittedOuterWidth() const;
 
     // The button's left edge for a window of the given width: centred, halves to the even pixel.
     static int CentredLeft(int windowWidth, int buttonWidth);
@@ -35,7 +38,13 @@ public slots:
     void Label5Click();
     void Button1Click();
 
+protected:
+    // The frame is known only once the window system shows the window; the fit is done again then.
+    bool event(QEvent* event) override;
+
 private:
+    void FitWidth();
+
     std::unique_ptr<Ui::TAboutBox> ui_;
 };
 

@@ -2,8 +2,6 @@
 
 #include "ui_Help.h"
 
-#include <QKeyEvent>
-
 THelp2* Help2 = nullptr;
 
 THelp2::THelp2(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::THelp2>()) {
@@ -14,10 +12,5 @@ THelp2::THelp2(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::THel
 }
 
 THelp2::~THelp2() = default;
-
-void THelp2::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) return;
-    QDialog::keyPressEvent(event);
-}
 
 void THelp2::FormCreate() { ui_->RichEdit1->LoadFromFile(QStringLiteral("Readme.rtf")); }

@@ -8,7 +8,8 @@ class THelp2;
 }
 
 // The Help window: the rules of the game from "Readme.rtf" in the current directory, read once at
-// start-up. The text can be edited for the rest of the run and is never saved.
+// start-up. The text can be edited for the rest of the run and is never saved. Esc closes it from
+// the keyboard (hiding it, edits kept), as do its close box and Alt+F4 under a window manager.
 class THelp2 : public QDialog {
     Q_OBJECT
 
@@ -20,10 +21,6 @@ public:
 
     // Loads the help file; a missing file is an error for the error box and leaves the window empty.
     void FormCreate();
-
-protected:
-    // A plain window, not a dialog: Esc while reading or typing does not hide it.
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     std::unique_ptr<Ui::THelp2> ui_;

@@ -7,6 +7,9 @@
 #include "platform/pictures/Bitmap.h"
 #include "ui_Unit1.h"
 
+#include <QShortcut>
+#include <utility>
+
 TForm1* Form1 = nullptr;
 
 namespace {
@@ -21,13 +24,27 @@ void NameWithContent(QWidget* widget, const QString& what, const QString& shown)
 
 }  // namespace
 
-TForm1::TForm1(QWidget* parent) : QMainWindow(parent), ui_(std::make_unique<Ui::TForm1>()) {
+// Resizable, minimise but no maximise. The flags are given at construction: changing them afterwards
+// makes Qt set the window up a second time.
+TForm1::TForm1(QWidget* parent)
+    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                              Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      ui_(std::make_unique<Ui::TForm1>()) {
     ui_->setupUi(this);
-    // Resizable, minimise but no maximise; the client area stays 375 x 222 under the menu bar.
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    // The client area stays 375 x 222 under the menu bar.
     resize(375, 222 + menuBar()->sizeHint().height());
     move(318, 165);  // where it was laid out on the screen; layouts restore only a top window's size
+    // The usual keys for the menu's commands, kept off the captions: F1 for Help, Ctrl+N for a
+    // new game, Ctrl+Q to end the program.
+    const std::pair<QKeySequence, QAction*> keys[] = {
+        {QKeySequence(Qt::Key_F1), ui_->Help1},
+        {QKeySequence(Qt::CTRL | Qt::Key_N), ui_->N1},
+        {QKeySequence(Qt::CTRL | Qt::Key_Q), ui_->N2},
+    };
+    for (const auto& [sequence, action] : keys) {
+        auto* shortcut = new QShortcut(sequence, this);
+        connect(shortcut, &QShortcut::activated, action, &QAction::trigger);
+    }
 }
 
 TForm1::~TForm1() = default;

@@ -7,6 +7,9 @@
 #include "platform/pictures/GIFImage.h"
 #include "platform/pictures/JPEGImage.h"
 
+#include <QFile>
+#include <QFileInfo>
+
 namespace {
 
 // Loads a picture file the way the control's loaders do: a file that no picture format accepts
@@ -23,6 +26,28 @@ Real48 AxisFactor(int pictureSide, uint16_t maxSide) {
     // pictureSide 0 here means a box side of 0 too: 0 ÷ 0, where an empty side sets no limit.
     if (maxSide > pictureSide || pictureSide == 0) return Real48::One();
     return Real48::Quotient(maxSide, uint32_t(pictureSide));
+}
+
+bool NamesJpegFile(const QString& fileName) {
+    return dynamic_cast<TJPEGImage*>(TPicture::CreateForExtension(QFileInfo(fileName).suffix()).get()) != nullptr;
+}
+
+// What converting through two picture controls gives for a JPEG file, decoded once and written
+// as it is decoded: the same file, or the same error, without the picture ever being held whole.
+void ConvertJpegFile(const QString& sourceFileName, const QString& destinationFileName) {
+    QFile source(sourceFileName);
+    if (!source.open(QIODevice::ReadOnly)) throw EFOpenError(sourceFileName);
+    const QByteArray bytes = source.readAll();
+    source.close();
+    QFile destination(destinationFileName);
+    if (!destination.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+        throw EFCreateError(destinationFileName);
+    try {
+        TJPEGImage::WriteBitmapFile(bytes, destination);
+    } catch (const EInvalidGraphic&) {
+        // A picture that cannot be read converts to an empty bitmap, which is saved as no bytes at all.
+        if (!destination.resize(0)) throw Exception(QStringLiteral("Stream write error"));
+    }
 }
 
 int RoundedSide(int pictureSide, const Real48& factor) {
@@ -65,6 +90,7 @@ void TImage2000::LoadImageFromFile(QString fileName) {
 }
 
 void TImage2000::ConvertAll2Bmp(QString sourceFileName, QString destinationFileName) {
+    if (NamesJpegFile(sourceFileName)) return ConvertJpegFile(sourceFileName, destinationFileName);
     TImage source, destination;
     LoadPictureOrEmpty(*source.Picture(), sourceFileName);
     TBitmap* bitmap = destination.Picture()->Bitmap();

@@ -1,11 +1,16 @@
 #include "platform/Application.h"
 
 #include "platform/InterfaceFont.h"
+#include "platform/QtTranslations.h"
 #include "platform/base/Exceptions.h"
+#include "platform/pictures/Icon.h"
 
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
 #include <QWidget>
@@ -43,13 +48,49 @@ protected:
     }
 };
 
+// The program's icon, read by our own icon reader: Qt's reader would first look through the MIME
+// database and every image format plugin to find out what the file is, at every start. MAINICON is
+// joined by the renderings of the same picture at the other sizes of the desktop's icon theme, which
+// the program carries as ":/ICON/MAINICON-<pixels>" PNGs, so that task bars and switchers on dense
+// screens show a sharp icon; naming their format spares Qt the guessing.
+QIcon ProgramIcon() {
+    QIcon program;
+    QFile resource(QStringLiteral(":/ICON/MAINICON"));
+    if (resource.open(QIODevice::ReadOnly)) {
+        TIcon icon;
+        try {
+            icon.LoadFromBytes(resource.readAll());
+            program.addPixmap(QPixmap::fromImage(icon.Image()));
+        } catch (const EInvalidGraphic&) {
+            // A damaged MAINICON leaves only the other sizes.
+        }
+    }
+    const QDir icons(QStringLiteral(":/ICON"));
+    for (const QString& name : icons.entryList({QStringLiteral("MAINICON-*")}, QDir::Files)) {
+        QFile rendering(icons.filePath(name));
+        if (!rendering.open(QIODevice::ReadOnly)) continue;
+        const QImage image = QImage::fromData(rendering.readAll(), "PNG");
+        if (!image.isNull()) program.addPixmap(QPixmap::fromImage(image));
+    }
+    return program;
+}
+
+// A message box whose only button reads "OK" in every language and answers both Enter and Esc.
+void AddOnlyOkButton(QMessageBox& box) {
+    QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    box.setDefaultButton(ok);
+    box.setEscapeButton(ok);
+}
+
 }  // namespace
 
 TApplication::TApplication(int& argc, char** argv)
     : QApplication(argc, argv), title_(TitleFromExecutable(QApplication::applicationFilePath())) {
     Application = this;
     InstallInterfaceFont();
-    setWindowIcon(QIcon(QStringLiteral(":/ICON/MAINICON")));
+    // The interface is Russian throughout, Qt's own texts included.
+    InstallQtTranslations(QLocale(QLocale::Russian, QLocale::Russia));
+    setWindowIcon(ProgramIcon());
 }
 
 TApplication::~TApplication() {
@@ -83,9 +124,7 @@ QString TApplication::ErrorBoxText(const QString& message) {
 void TApplication::Notice(const QString& text) {
     NoticeBox box(QMessageBox::NoIcon, title_, text, QMessageBox::NoButton, activeWindow());
     box.setTextFormat(Qt::PlainText);
-    QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
-    box.setDefaultButton(ok);
-    box.setEscapeButton(ok);
+    AddOnlyOkButton(box);
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();
 }
@@ -100,8 +139,9 @@ void TApplication::HandleCurrentException() noexcept {
 }
 
 void TApplication::ShowException(const QString& message) {
-    QMessageBox box(QMessageBox::Critical, title_, ErrorBoxText(message), QMessageBox::Ok, activeWindow());
+    QMessageBox box(QMessageBox::Critical, title_, ErrorBoxText(message), QMessageBox::NoButton, activeWindow());
     box.setTextFormat(Qt::PlainText);
+    AddOnlyOkButton(box);
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();
 }

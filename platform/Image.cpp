@@ -1,8 +1,11 @@
 #include "platform/Image.h"
 
+#include "platform/PlatformAccessibility.h"
+
 #include <QPainter>
 
 TImage::TImage(QWidget* parent) : QWidget(parent) {
+    InstallPlatformAccessibility();
     picture_.SetOnChange([this] { update(); });
 }
 

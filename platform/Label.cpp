@@ -1,10 +1,17 @@
 #include "platform/Label.h"
 
+#include "platform/PlatformAccessibility.h"
+
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPalette>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 
 TLabel::TLabel(QWidget* parent) : QLabel(parent) {
+    InstallPlatformAccessibility();
     setTextFormat(Qt::PlainText);
     WatchParent();
 }
@@ -25,6 +32,33 @@ void TLabel::setCaption(const QString& caption) {
 void TLabel::mouseReleaseEvent(QMouseEvent* event) {
     QLabel::mouseReleaseEvent(event);
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) emit Click();
+}
+
+void TLabel::setLink(bool link) {
+    link_ = link;
+    if (link_) setFocusPolicy(Qt::TabFocus);
+}
+
+void TLabel::keyPressEvent(QKeyEvent* event) {
+    const bool press = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
+                       event->key() == Qt::Key_Space;
+    if (link_ && press && !(event->modifiers() & ~Qt::KeypadModifier)) {
+        event->accept();
+        emit Click();
+        return;
+    }
+    QLabel::keyPressEvent(event);
+}
+
+// A label that the keyboard can reach shows where the focus is, as a button does.
+void TLabel::paintEvent(QPaintEvent* event) {
+    QLabel::paintEvent(event);
+    if (!hasFocus()) return;
+    QPainter painter(this);
+    QStyleOptionFocusRect option;
+    option.initFrom(this);
+    option.rect = contentsRect().adjusted(1, 1, -1, -1);
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
 }
 
 void TLabel::setAutoSize(bool autoSize) {

@@ -15,6 +15,7 @@ class TLabel : public QLabel {
     Q_PROPERTY(bool AutoSize READ AutoSize WRITE setAutoSize)
     Q_PROPERTY(QColor Color READ Color WRITE setColor)
     Q_PROPERTY(TAlign Align READ Align WRITE setAlign)
+    Q_PROPERTY(bool Link READ Link WRITE setLink)
 
 public:
     // alTop and alBottom keep the label against that edge of its parent, across its full width,
@@ -41,16 +42,23 @@ public:
     TAlign Align() const { return align_; }
     void setAlign(TAlign align);
 
+    // A link: Tab stops on it, Enter or Space clicks it as the mouse does, and a screen reader
+    // meets it as a link. Set it before the label is first shown.
+    bool Link() const { return link_; }
+    void setLink(bool link);
+
     // The caption as it is drawn: every CR LF pair and every lone CR becomes a line feed.
     static QString DisplayText(const QString& caption);
 
 signals:
-    // A left-button click released over the label.
+    // A left-button click released over the label, or Enter or Space on a focused link.
     void Click();
 
 protected:
     bool event(QEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -61,6 +69,7 @@ private:
     QString caption_;
     QColor color_;
     bool autoSize_ = false;
+    bool link_ = false;
     TAlign align_ = alNone;
     QPointer<QWidget> watchedParent_;
 };

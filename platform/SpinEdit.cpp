@@ -1,30 +1,48 @@
 #include "platform/SpinEdit.h"
 
+#include "platform/PlatformAccessibility.h"
+
+#include <QAccessible>
 #include <QApplication>
 #include <QFocusEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
 #include <QStyle>
 #include <QTimer>
 #include <QToolButton>
+#include <QValidator>
+#include <algorithm>
 #include <charconv>
 #include <limits>
 
 namespace {
 
 // An optional sign, then decimal digits and nothing else: no blanks, no separators, no fraction.
-bool ParseInteger(const QString& text, int& value) {
+// Digits too many for 64 bits still count as a number, one beyond the 32-bit range.
+bool ParseInteger(const QString& text, std::int64_t& value) {
     const QByteArray latin = text.toLatin1();
     const char* first = latin.constData();
     const char* last = first + latin.size();
-    // from_chars takes a minus but no plus, and must not see a second sign after the plus.
-    if (first != last && *first == '+') {
+    bool negative = false;
+    if (first != last && (*first == '+' || *first == '-')) {
+        negative = *first == '-';
         ++first;
-        if (first == last || *first < '0' || *first > '9') return false;
     }
-    const auto [end, error] = std::from_chars(first, last, value, 10);
-    return error == std::errc() && end == last && first != last;
+    if (first == last) return false;
+    for (const char* c = first; c != last; ++c) {
+        if (*c < '0' || *c > '9') return false;
+    }
+    std::int64_t magnitude = 0;
+    const auto [end, error] = std::from_chars(first, last, magnitude, 10);
+    if (error != std::errc() || magnitude > std::int64_t{1} << 32) magnitude = std::int64_t{1} << 32;
+    value = negative ? -magnitude : magnitude;
+    return true;
+}
+
+bool FitsInt(std::int64_t value) {
+    return value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max();
 }
 
 // Ctrl with a key is a shortcut (copy, paste, select all); Ctrl+Alt is AltGr typing a character.
@@ -34,20 +52,35 @@ bool IsShortcut(const QKeyEvent& key) {
     return held == Qt::ControlModifier || held == (Qt::ControlModifier | Qt::MetaModifier);
 }
 
-// Control characters (Backspace, Tab, Escape, Delete) edit or move; of the printable ones only
-// what can be part of a number gets in.
-bool AcceptsCharacter(QChar c) {
-    if (!c.isPrint()) return true;
+bool IsNumberCharacter(QChar c) {
     return (c >= u'0' && c <= u'9') || c == u'+' || c == u'-';
 }
 
-bool AcceptsText(const QString& text, const QLocale& locale) {
+// What a typed key may put in: control characters (Backspace, Tab, Escape, Delete) edit or move;
+// of the printable ones only what can be part of a number, or the locale's decimal separator.
+bool AcceptsKeyText(const QString& text, const QLocale& locale) {
     if (text == locale.decimalPoint()) return true;
     for (QChar c : text) {
-        if (!AcceptsCharacter(c)) return false;
+        if (c.isPrint() && !IsNumberCharacter(c)) return false;
     }
     return true;
 }
+
+// Everything that inserts text into the box (a paste, a drop, an input method, a middle click)
+// goes through the edit box's validator: text with a character that typing refuses is taken
+// back, and the field beeps. Control characters are refused here, since as keys they insert
+// nothing.
+class TypedCharacters : public QValidator {
+public:
+    explicit TypedCharacters(const TSpinEdit* field) : QValidator(nullptr), field_(field) {}
+
+    State validate(QString& input, int&) const override {
+        return field_->AcceptsInput(input) ? Acceptable : Invalid;
+    }
+
+private:
+    const TSpinEdit* field_;
+};
 
 }  // namespace
 
@@ -57,13 +90,22 @@ TSpinEdit::TSpinEdit(QWidget* parent)
       upButton_(MakeButton(Qt::UpArrow, QStringLiteral("Больше"), +1)),
       downButton_(MakeButton(Qt::DownArrow, QStringLiteral("Меньше"), -1)),
       repeatTimer_(new QTimer(this)) {
+    InstallPlatformAccessibility();
     edit_->setObjectName(QStringLiteral("Edit"));
     edit_->setTextMargins(0, 0, kButtonWidth, 0);
+    auto* validator = new TypedCharacters(this);
+    validator->setParent(edit_);
+    edit_->setValidator(validator);
     edit_->installEventFilter(this);
+    // The field holds the focus; the edit box only shows it and its caret.
+    edit_->setFocusProxy(this);
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_InputMethodEnabled);
+    setAttribute(Qt::WA_KeyCompression, false);
     upButton_->raise();
     downButton_->raise();
-    setFocusPolicy(Qt::StrongFocus);
-    setFocusProxy(edit_);
+    connect(edit_, &QLineEdit::inputRejected, this, &TSpinEdit::Refuse);
+    connect(edit_, &QLineEdit::textChanged, this, &TSpinEdit::TextChanged);
 
     repeatTimer_->setObjectName(QStringLiteral("RepeatTimer"));
     connect(repeatTimer_, &QTimer::timeout, this, &TSpinEdit::RepeatStep);
@@ -83,21 +125,37 @@ QToolButton* TSpinEdit::MakeButton(Qt::ArrowType arrow, const QString& name, int
 }
 
 int TSpinEdit::Value() const {
-    int value = 0;
-    return ParseInteger(edit_->text(), value) ? value : minValue_;
+    std::int64_t value = 0;
+    return ParseInteger(edit_->text(), value) && FitsInt(value) ? static_cast<int>(value) : minValue_;
 }
 
 void TSpinEdit::setValue(int value) {
     edit_->setText(QString::number(CheckValue(value)));
 }
 
-void TSpinEdit::setAccessibleName(const QString& name) {
-    QWidget::setAccessibleName(name);
-    edit_->setAccessibleName(name);
+bool TSpinEdit::AcceptsInput(const QString& text) const {
+    const QString point = edit_->locale().decimalPoint();
+    for (QChar c : text) {
+        if (!IsNumberCharacter(c) && point != c) return false;
+    }
+    return true;
+}
+
+void TSpinEdit::ReplaceText(int start, int end, const QString& text) {
+    const int length = int(edit_->text().size());
+    start = std::clamp(start, 0, length);
+    end = std::clamp(end, start, length);
+    edit_->setSelection(start, end - start);
+    if (end == start) edit_->setCursorPosition(start);
+    edit_->insert(text);  // through the validator, which refuses what typing would
 }
 
 QSize TSpinEdit::sizeHint() const {
     return edit_->sizeHint();
+}
+
+QVariant TSpinEdit::inputMethodQuery(Qt::InputMethodQuery query) const {
+    return edit_->inputMethodQuery(query);
 }
 
 // The lower bound is tested first, so even crossed bounds (MinValue above MaxValue) give one
@@ -110,6 +168,13 @@ int TSpinEdit::CheckValue(std::int64_t value) const {
     if (value < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
     if (value > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
     return static_cast<int>(value);
+}
+
+// A number, however long, is kept within the bounds (within the 32-bit range when there are
+// none); text that is no number at all becomes MinValue.
+int TSpinEdit::ValueShownOnLeaving() const {
+    std::int64_t value = 0;
+    return ParseInteger(edit_->text(), value) ? CheckValue(value) : minValue_;
 }
 
 void TSpinEdit::Step(int delta) {
@@ -136,6 +201,15 @@ void TSpinEdit::Refuse() {
     emit InputRefused();
 }
 
+void TSpinEdit::TextChanged() {
+    const int value = Value();
+    if (value == lastValue_) return;
+    lastValue_ = value;
+    emit ValueChanged(value);
+    QAccessibleValueChangeEvent changed(this, value);
+    QAccessible::updateAccessibility(&changed);
+}
+
 // True when the field has dealt with the key and the edit box must not see it.
 bool TSpinEdit::FilterKey(const QKeyEvent& key) {
     switch (key.key()) {
@@ -152,29 +226,60 @@ bool TSpinEdit::FilterKey(const QKeyEvent& key) {
     default:
         break;
     }
-    if (IsShortcut(key) || AcceptsText(key.text(), edit_->locale())) return false;
+    if (IsShortcut(key) || AcceptsKeyText(key.text(), edit_->locale())) return false;
     Refuse();
     return true;
 }
 
-void TSpinEdit::PullIntoRange() {
-    const int value = Value();
-    if (CheckValue(value) != value) setValue(value);
-}
-
+// The edit box never holds the focus itself, but keys sent straight to it pass the filter too.
 bool TSpinEdit::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == edit_) {
-        // Filters see events before Qt drops the input of a disabled control.
-        if (event->type() == QEvent::KeyPress && edit_->isEnabled())
-            return FilterKey(static_cast<const QKeyEvent&>(*event));
-        if (event->type() == QEvent::FocusOut) {
-            // Only a move to another control of the window counts: switching to another window
-            // or opening a menu leaves the caret where it is.
-            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) PullIntoRange();
-        }
+    if (watched == edit_ && event->type() == QEvent::KeyPress && edit_->isEnabled() &&
+        FilterKey(static_cast<const QKeyEvent&>(*event))) {
+        event->accept();
+        return true;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+// Shortcuts the edit box takes for itself (copy, paste, undo) stay with it.
+bool TSpinEdit::event(QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride) return edit_->event(event);
+    return QWidget::event(event);
+}
+
+void TSpinEdit::keyPressEvent(QKeyEvent* event) {
+    if (FilterKey(*event)) {
+        event->accept();
+        return;
+    }
+    edit_->event(event);
+}
+
+void TSpinEdit::keyReleaseEvent(QKeyEvent* event) {
+    edit_->event(event);
+}
+
+void TSpinEdit::inputMethodEvent(QInputMethodEvent* event) {
+    edit_->event(event);
+}
+
+void TSpinEdit::focusInEvent(QFocusEvent* event) {
+    edit_->event(event);
+    QWidget::focusInEvent(event);
+}
+
+void TSpinEdit::focusOutEvent(QFocusEvent* event) {
+    // Only a move to another control of the window counts: switching to another window or opening
+    // a menu leaves the caret and the text where they are. Otherwise the field shows from now on
+    // the value it reads as, so a roll bets what the player sees.
+    const Qt::FocusReason reason = event->reason();
+    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+        const QString shown = QString::number(ValueShownOnLeaving());
+        std::int64_t typed = 0;
+        if (!ParseInteger(edit_->text(), typed) || typed != ValueShownOnLeaving()) edit_->setText(shown);
+    }
+    edit_->event(event);
+    QWidget::focusOutEvent(event);
 }
 
 void TSpinEdit::resizeEvent(QResizeEvent* event) {

@@ -1,5 +1,10 @@
 #!/usr/bin/env bash
 # Builds the benchmark programs (Release) and runs them; they measure and print, they never fail on time.
+#   bench_startup   start-up to the first painted main window, against a bare Qt main window
+#   bench_convert   ConvertAll2Bmp of a 4000 x 3000 JPEG against `djpeg -bmp`; JPEG decoding against djpeg
+#   bench_rtf       throughput of the rich text reader
+# Windows are drawn on Qt's offscreen platform: no X server whose own load and round trips would blur
+# the comparison, the same on every machine and in CI; both programs of a pair pay the same platform.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh build bench

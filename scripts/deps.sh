@@ -1,14 +1,19 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that the given purpose needs and that are not there yet.
-# Usage: scripts/deps.sh build|test|fuzz|bench|screenshot ...
+# Usage: scripts/deps.sh build|test|e2e|package|fuzz|bench|screenshot ...
 set -euo pipefail
 
 declare -A needs=(
-  [build]="cmake make g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libjpeg62-turbo-dev libgif-dev"
-  [test]="libgtest-dev appstream"
+  [build]="cmake make g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libjpeg62-turbo-dev libgif-dev qt6-translations-l10n"
+  [test]="libgtest-dev qt6-svg-dev appstream desktop-file-utils binutils-mingw-w64-x86-64 gcc-mingw-w64-x86-64-win32"
+  # The built game driven from outside: a virtual display with a us+ru keyboard, a private session
+  # bus with the accessibility bus, the AT-SPI client for Debian's python3, real keys and clicks,
+  # and a clock the tests can freeze.
+  [e2e]="xvfb x11-xkb-utils xkb-data xdotool dbus at-spi2-core python3 python3-pyatspi libfaketime"
+  [package]="dpkg-dev file lintian"
   [fuzz]="clang libclang-rt-14-dev"
-  [bench]="libbenchmark-dev hyperfine"
-  [screenshot]="xvfb xauth x11-apps imagemagick"
+  [bench]="libbenchmark-dev hyperfine libjpeg-turbo-progs"
+  [screenshot]="xvfb xauth x11-apps xdotool imagemagick libfaketime"
 )
 
 wanted=()

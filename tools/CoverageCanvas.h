@@ -1,20 +1,13 @@
 #pragma once
 
-#include "Shapes.h"
+#include "Canvas.h"
 
 #include <vector>
-
-struct Rgba {
-    double red;
-    double green;
-    double blue;
-    double alpha;
-};
 
 // A picture painted shape by shape, each pixel covered in proportion to the share of its
 // sub-samples inside the shape. Everything is plain arithmetic, so the same drawing gives the
 // same pixels on every machine and every run.
-class CoverageCanvas {
+class CoverageCanvas : public Canvas {
 public:
     // `designSize` design units span `pixels` pixels both ways; `samples` per pixel edge.
     // With hard edges a pixel takes a shape's colour whole when the shape covers at least half
@@ -23,7 +16,7 @@ public:
     CoverageCanvas(int pixels, double designSize, int samples, Edges edges = Edges::Soft);
 
     int Size() const { return pixels_; }
-    void Paint(const Shape& shape, Rgba colour);
+    void Paint(const Shape& shape, Rgba colour) override;
     // Colour not premultiplied; alpha is the covered share.
     Rgba Pixel(int x, int y) const;
 

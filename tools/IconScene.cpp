@@ -89,7 +89,7 @@ std::vector<VisibleFace> VisibleFaces(const Die& die) {
 }
 
 // Outline first, for the whole die, so that no face's outline cuts into a neighbour's pips.
-void PaintDie(CoverageCanvas& canvas, const Die& die) {
+void PaintDie(Canvas& canvas, const Die& die) {
     const std::vector<VisibleFace> faces = VisibleFaces(die);
     for (const VisibleFace& face : faces) {
         canvas.Paint(Shapes::FaceInset(face.shape, -OutlineHalfWidth), Ink);
@@ -104,7 +104,7 @@ void PaintDie(CoverageCanvas& canvas, const Die& die) {
 
 // An "S" of two half-rings with a bar through it, outlined in black so that it reads on any
 // background and over the yellow.
-void PaintDollar(CoverageCanvas& canvas, Point centre, double height) {
+void PaintDollar(Canvas& canvas, Point centre, double height) {
     const double bowl = height / 4, stroke = height * 0.15, bar = stroke * 0.75;
     const auto shape = [&](double grow) {
         const Point upper{centre.x, centre.y - bowl}, lower{centre.x, centre.y + bowl};
@@ -121,7 +121,7 @@ void PaintDollar(CoverageCanvas& canvas, Point centre, double height) {
 
 } // namespace
 
-void Paint(CoverageCanvas& canvas) {
+void Paint(Canvas& canvas) {
     PaintDie(canvas, Die{{9.5, 11.5}, 11.5, 35, {5, 2, 1, 6, 3, 4}});
     PaintDie(canvas, Die{{22.5, 21.5}, 11.5, -28, {1, 6, 2, 5, 4, 3}});
     PaintDollar(canvas, {25.5, 7}, 10);

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "CoverageCanvas.h"
+#include "Canvas.h"
 
 // The program's icon: two yellow dice seen at an angle, with black pips, and a red dollar sign,
-// on nothing. Drawn on a 32-unit square so that it renders at 32 pixels for the 16-colour icon
-// and larger for the desktop.
+// on nothing. Drawn on a 32-unit square: at 32 pixels for the 16-colour icon, at every size the
+// desktop asks for, and as a scalable picture.
 namespace IconScene {
 
 constexpr double DesignSize = 32;
 
-void Paint(CoverageCanvas& canvas);
+void Paint(Canvas& canvas);
 
 } // namespace IconScene

@@ -1,10 +1,12 @@
-// Writes MAINICON.ico (32 x 32, 16 colours), the same picture as tarvik-32.png and a smooth
-// tarvik-128.png for the desktop, into the folder given as the only argument.
+// Writes MAINICON.ico (32 x 32, 16 colours), smooth tarvik-<size>.png for every size of the desktop's
+// icon theme and the scalable tarvik.svg, all from the one drawing, into the folder given as the only
+// argument.
 #include "CoverageCanvas.h"
 #include "FileOutput.h"
 #include "IcoEncoder.h"
 #include "IconScene.h"
 #include "Quantize.h"
+#include "SvgCanvas.h"
 #include "VgaPalette.h"
 
 #include <QImage>
@@ -16,21 +18,15 @@
 namespace {
 
 constexpr int SamplesPerEdge = 8;
-
-QImage PngOfIcon(const IndexedImage& image, const std::vector<bool>& transparent) {
-    QImage png(image.width, image.height, QImage::Format_ARGB32);
-    for (int y = 0; y < image.height; ++y) {
-        for (int x = 0; x < image.width; ++x) {
-            const Rgb colour = VgaPalette::Colours()[image.At(x, y)];
-            const bool clear = transparent[static_cast<std::size_t>(y) * image.width + x];
-            png.setPixel(x, y, qRgba(colour.red, colour.green, colour.blue, clear ? 0 : 255));
-        }
-    }
-    return png;
-}
+// Large renderings have more pixels on every edge; fewer samples a pixel keep them as smooth and
+// keep the generator quick.
+constexpr int SamplesPerEdgeAt(int pixels) { return pixels <= 32 ? SamplesPerEdge : pixels <= 64 ? 6 : 4; }
+// The sizes of the hicolor icon theme that desktops look up for applications.
+constexpr int ThemeSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
+constexpr int SvgNominalPixels = 256;
 
 QImage SmoothPng(int pixels) {
-    CoverageCanvas canvas(pixels, IconScene::DesignSize, SamplesPerEdge);
+    CoverageCanvas canvas(pixels, IconScene::DesignSize, SamplesPerEdgeAt(pixels));
     IconScene::Paint(canvas);
     QImage png(pixels, pixels, QImage::Format_ARGB32);
     for (int y = 0; y < pixels; ++y) {
@@ -65,8 +61,13 @@ int main(int argc, char** argv) {
             image.indexes[i] = transparent[i] ? uint8_t{VgaPalette::Black} : image.indexes[i];
         }
         WriteFileBytes(folder + "/MAINICON.ico", EncodeIco(image, transparent));
-        SavePng(PngOfIcon(image, transparent), folder + "/tarvik-32.png");
-        SavePng(SmoothPng(128), folder + "/tarvik-128.png");
+        for (const int pixels : ThemeSizes) {
+            SavePng(SmoothPng(pixels), folder + "/tarvik-" + std::to_string(pixels) + ".png");
+        }
+        SvgCanvas svg(IconScene::DesignSize);
+        IconScene::Paint(svg);
+        const std::string document = svg.Document(SvgNominalPixels);
+        WriteFileBytes(folder + "/tarvik.svg", std::vector<uint8_t>(document.begin(), document.end()));
     } catch (const std::exception& error) {
         std::cerr << error.what() << '\n';
         return 1;

@@ -2,6 +2,7 @@
 
 #include "platform/base/Exceptions.h"
 #include "platform/base/ResourceStream.h"
+#include "platform/pictures/BitmapFileWriter.h"
 #include "platform/pictures/Dib.h"
 #include "platform/pictures/PictureBytes.h"
 
@@ -46,7 +47,7 @@ void TBitmap::LoadFromBytes(const QByteArray& bytes) {
 
 void TBitmap::SaveToStream(QIODevice& stream) const {
     if (Empty()) return;
-    WritePictureBytes(stream, EncodeBitmapFile(image_, paletteBitCount_));
+    WriteBitmapFile(stream, image_, paletteBitCount_);
 }
 
 void TBitmap::LoadFromResourceName(const QString& name) {

@@ -268,55 +268,6 @@ QImage DecodeRunLength(const DibInfo& info, std::span<const uint8_t> data) {
     return image;
 }
 
-void PutU16(QByteArray& out, uint16_t value) {
-    out.append(char(value & 0xFF));
-    out.append(char(value >> 8));
-}
-
-void PutU32(QByteArray& out, uint32_t value) {
-    PutU16(out, uint16_t(value & 0xFFFF));
-    PutU16(out, uint16_t(value >> 16));
-}
-
-void PutHeaders(QByteArray& out, const QImage& image, int bitCount, int colors, uint32_t pixelBytes) {
-    const uint32_t offset = 14 + kInfoHeaderSize + 4 * uint32_t(colors);
-    out.append("BM");
-    PutU32(out, offset + pixelBytes);
-    PutU32(out, 0);
-    PutU32(out, offset);
-    PutU32(out, kInfoHeaderSize);
-    PutU32(out, uint32_t(image.width()));
-    PutU32(out, uint32_t(image.height()));
-    PutU16(out, 1);
-    PutU16(out, uint16_t(bitCount));
-    PutU32(out, BiRgb);
-    PutU32(out, pixelBytes);
-    PutU32(out, 0);
-    PutU32(out, 0);
-    PutU32(out, uint32_t(colors));
-    PutU32(out, 0);
-}
-
-void PutPaletteRow(QByteArray& row, const uchar* line, int width, int bitCount) {
-    const int perByte = 8 / bitCount;
-    for (int x = 0; x < width; x += perByte) {
-        unsigned byte = 0;
-        for (int i = 0; i < perByte; ++i) {
-            const unsigned index = x + i < width ? line[x + i] : 0;
-            byte |= index << (8 - bitCount * (i + 1));
-        }
-        row.append(char(byte));
-    }
-}
-
-void PutTrueColourRow(QByteArray& row, const QRgb* line, int width) {
-    for (int x = 0; x < width; ++x) {
-        row.append(char(qBlue(line[x])));
-        row.append(char(qGreen(line[x])));
-        row.append(char(qRed(line[x])));
-    }
-}
-
 }  // namespace
 
 DibInfo ReadDibInfo(const LittleEndianBytes& bytes) {
@@ -336,23 +287,4 @@ uint64_t DibPixelBytes(const DibInfo& info) {
 QImage DecodeDibPixels(const DibInfo& info, std::span<const uint8_t> pixels) {
     if (info.compression == BiRle8 || info.compression == BiRle4) return DecodeRunLength(info, pixels);
     return DecodeUncompressed(info, pixels);
-}
-
-QByteArray EncodeBitmapFile(const QImage& image, int paletteBitCount) {
-    const bool indexed = image.format() == QImage::Format_Indexed8 && paletteBitCount > 0;
-    const int bitCount = indexed ? paletteBitCount : 24;
-    const QImage source = indexed ? image : image.convertToFormat(QImage::Format_RGB32);
-    const uint64_t stride = DibRowStride(source.width(), bitCount);
-    const int colors = indexed ? int(source.colorCount()) : 0;
-    QByteArray out;
-    PutHeaders(out, source, bitCount, colors, uint32_t(stride * uint64_t(source.height())));
-    for (const QRgb color : source.colorTable()) PutU32(out, color & 0xFFFFFF);
-    for (int line = source.height() - 1; line >= 0; --line) {
-        QByteArray row;
-        if (indexed) PutPaletteRow(row, source.constScanLine(line), source.width(), bitCount);
-        else PutTrueColourRow(row, reinterpret_cast<const QRgb*>(source.constScanLine(line)), source.width());
-        row.append(QByteArray(qsizetype(stride) - row.size(), '\0'));
-        out.append(row);
-    }
-    return out;
 }

@@ -41,7 +41,3 @@ uint64_t DibPixelBytes(const DibInfo& info);
 // Decodes the pixel rows (EOutOfResources for a picture beyond the pixel budget): Indexed8 with the palette for 1, 4 and 8 bits per pixel, RGB32 otherwise
 // (ARGB32 when bit fields give an alpha channel).
 QImage DecodeDibPixels(const DibInfo& info, std::span<const uint8_t> pixels);
-
-// A complete bitmap file (file header, 40-byte info header, bottom-up rows): with a palette at
-// paletteBitCount (1, 4 or 8) bits per pixel for an Indexed8 image, 24 bits per pixel otherwise.
-QByteArray EncodeBitmapFile(const QImage& image, int paletteBitCount);

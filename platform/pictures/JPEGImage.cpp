@@ -1,8 +1,12 @@
 #include "platform/pictures/JPEGImage.h"
 
 #include "platform/base/Exceptions.h"
+#include "platform/pictures/BitmapFileWriter.h"
+#include "platform/pictures/LargeImage.h"
 
 #include <csetjmp>
+#include <optional>
+#include <utility>
 #include <cstdio>  // jpeglib.h expects FILE and size_t to be declared before it
 
 #include <jerror.h>
@@ -17,8 +21,8 @@ constexpr long kLibraryMemoryLimit = 512L << 20;
 // libjpeg reports a fatal error by calling error_exit, which must not return. We leave with longjmp
 // instead of throwing, since an exception would have to unwind libjpeg's C frames, which nothing
 // promises to work. The jump is sound because the frames it skips hold only trivially destructible
-// objects: libjpeg's own, and RunDecoder's, which writes the picture into its caller's QImage. The
-// decoder state lives in the caller too, so RunDecoder reads no local changed after setjmp.
+// objects: libjpeg's own, and RunDecoder's, which hands the rows to its caller's sink. The decoder
+// state lives in the caller too, so RunDecoder reads no local changed after setjmp.
 struct Decompression {
     jpeg_decompress_struct info;
     jpeg_error_mgr errors;
@@ -52,16 +56,19 @@ void CheckDataSuffices(j_decompress_ptr info, qsizetype bytes) {
     if (blocks > qint64(bytes) * 8) ERREXIT(info, JWRN_JPEG_EOF);
 }
 
-void StartOutput(j_decompress_ptr info) {
-    // Grey and YCbCr pictures come out as RGB from libjpeg itself; ink pictures as CMYK that we mix.
-    info->out_color_space = HoldsInk(*info) ? JCS_CMYK : JCS_RGB;
-    jpeg_start_decompress(info);
-    if (info->output_components != (HoldsInk(*info) ? 4 : 3)) ERREXIT(info, JERR_CONVERSION_NOTIMPL);
+J_COLOR_SPACE ThreeChannelSpace(bool blueFirst) {
+#ifdef JCS_EXTENSIONS
+    return blueFirst ? JCS_EXT_BGR : JCS_RGB;
+#else
+    return JCS_RGB;
+#endif
 }
 
-void AllocatePicture(j_decompress_ptr info, QImage& image) {
-    image = QImage(int(info->output_width), int(info->output_height), QImage::Format_RGB888);
-    if (image.isNull()) ERREXIT1(info, JERR_OUT_OF_MEMORY, 0);
+void StartOutput(j_decompress_ptr info, bool blueFirst) {
+    // Grey and YCbCr pictures come out as three channels from libjpeg itself; ink pictures as CMYK that we mix.
+    info->out_color_space = HoldsInk(*info) ? JCS_CMYK : ThreeChannelSpace(blueFirst);
+    jpeg_start_decompress(info);
+    if (info->output_components != (HoldsInk(*info) ? 4 : 3)) ERREXIT(info, JERR_CONVERSION_NOTIMPL);
 }
 
 void ReadRow(j_decompress_ptr info, JSAMPROW row) {
@@ -69,28 +76,42 @@ void ReadRow(j_decompress_ptr info, JSAMPROW row) {
     if (jpeg_read_scanlines(info, &row, 1) != 1) ERREXIT(info, JERR_CANT_SUSPEND);
 }
 
-void ReadRgbRows(j_decompress_ptr info, QImage& image) {
-    while (info->output_scanline < info->output_height) ReadRow(info, image.scanLine(int(info->output_scanline)));
+void SwapRedAndBlue(uchar* row, JDIMENSION width) {
+    for (JDIMENSION x = 0; x < width; ++x, row += 3) std::swap(row[0], row[2]);
+}
+
+void ReadThreeChannelRows(j_decompress_ptr info, JpegRowSink& sink) {
+    // Without libjpeg-turbo's extended colour spaces the library gives red first only.
+    const bool swap = sink.BlueFirst() && ThreeChannelSpace(true) == JCS_RGB;
+    while (info->output_scanline < info->output_height) {
+        uchar* row = sink.NextRow();
+        ReadRow(info, row);
+        if (swap) SwapRedAndBlue(row, info->output_width);
+        sink.RowDone();
+    }
 }
 
 // Adobe stores ink inverted (255 means no ink), so each channel is its own value times the inverted black.
-void MixInkRow(const JSAMPLE* ink, uchar* rgb, JDIMENSION width) {
-    for (JDIMENSION x = 0; x < width; ++x, ink += 4, rgb += 3) {
-        for (int channel = 0; channel < 3; ++channel) rgb[channel] = uchar(ink[channel] * ink[3] / 255);
+void MixInkRow(const JSAMPLE* ink, uchar* out, JDIMENSION width, bool blueFirst) {
+    const int first = blueFirst ? 2 : 0, step = blueFirst ? -1 : 1;
+    for (JDIMENSION x = 0; x < width; ++x, ink += 4, out += 3) {
+        for (int channel = 0; channel < 3; ++channel) out[first + step * channel] = uchar(ink[channel] * ink[3] / 255);
     }
 }
 
-void ReadInkRows(j_decompress_ptr info, QImage& image) {
+void ReadInkRows(j_decompress_ptr info, JpegRowSink& sink) {
     JSAMPARRAY ink = (*info->mem->alloc_sarray)(j_common_ptr(info), JPOOL_IMAGE, info->output_width * 4, 1);
     while (info->output_scanline < info->output_height) {
-        uchar* rgb = image.scanLine(int(info->output_scanline));
+        uchar* out = sink.NextRow();
         ReadRow(info, ink[0]);
-        MixInkRow(ink[0], rgb, info->output_width);
+        MixInkRow(ink[0], out, info->output_width, sink.BlueFirst());
+        sink.RowDone();
     }
 }
 
-// Returns false when libjpeg gave up; its message code is then in decompression.errors.
-bool RunDecoder(Decompression& decompression, const QByteArray& bytes, QImage& image) {
+// Returns false when libjpeg gave up; its message code is then in decompression.errors. What the
+// sink throws passes through here, never through libjpeg's frames.
+bool RunDecoder(Decompression& decompression, const QByteArray& bytes, JpegRowSink& sink) {
     if (setjmp(decompression.escape) != 0) return false;
     j_decompress_ptr info = &decompression.info;
     jpeg_create_decompress(info);
@@ -99,27 +120,73 @@ bool RunDecoder(Decompression& decompression, const QByteArray& bytes, QImage& i
     jpeg_read_header(info, TRUE);
     CheckPictureSize(info);
     CheckDataSuffices(info, bytes.size());
-    StartOutput(info);
-    AllocatePicture(info, image);
-    if (HoldsInk(*info)) ReadInkRows(info, image);
-    else ReadRgbRows(info, image);
+    StartOutput(info, sink.BlueFirst());
+    if (!sink.Start(int(info->output_width), int(info->output_height))) ERREXIT1(info, JERR_OUT_OF_MEMORY, 0);
+    if (HoldsInk(*info)) ReadInkRows(info, sink);
+    else ReadThreeChannelRows(info, sink);
     jpeg_finish_decompress(info);
     return true;
 }
 
-QImage DecodeJpeg(const QByteArray& bytes) {
+// The picture as one RGB image, the way it is kept once loaded.
+class ImageSink : public JpegRowSink {
+public:
+    bool Start(int width, int height) override {
+        image_ = AllocateLargeImage(width, height, QImage::Format_RGB888);
+        return !image_.isNull();
+    }
+    uchar* NextRow() override { return image_.scanLine(row_); }
+    void RowDone() override { ++row_; }
+    QImage Take() { return std::move(image_); }
+
+private:
+    QImage image_;
+    int row_ = 0;
+};
+
+// The picture written into a bitmap file as it comes.
+class BitmapFileSink : public JpegRowSink {
+public:
+    explicit BitmapFileSink(QIODevice& device) : device_(device) {}
+    bool Start(int width, int height) override {
+        writer_.emplace(device_, width, height);
+        return true;
+    }
+    bool BlueFirst() const override { return true; }
+    uchar* NextRow() override { return writer_->NextRow(); }
+    void RowDone() override { writer_->RowDone(); }
+
+private:
+    QIODevice& device_;
+    std::optional<TopDownBitmapWriter> writer_;
+};
+
+}  // namespace
+
+void TJPEGImage::DecodeRows(const QByteArray& bytes, JpegRowSink& sink) {
     Decompression decompression{};
     decompression.info.err = jpeg_std_error(&decompression.errors);
     decompression.errors.error_exit = LeaveDecoder;
     decompression.errors.emit_message = IgnoreMessage;
     decompression.info.client_data = &decompression;
-    QImage image;
-    const bool decoded = RunDecoder(decompression, bytes, image);
+    bool decoded = false;
+    try {
+        decoded = RunDecoder(decompression, bytes, sink);
+    } catch (...) {
+        jpeg_destroy_decompress(&decompression.info);
+        throw;
+    }
     jpeg_destroy_decompress(&decompression.info);
     if (!decoded) throw EInvalidGraphic(QStringLiteral("JPEG error #%1").arg(decompression.errors.msg_code));
-    return image;
 }
 
-}  // namespace
+void TJPEGImage::WriteBitmapFile(const QByteArray& bytes, QIODevice& device) {
+    BitmapFileSink sink(device);
+    DecodeRows(bytes, sink);
+}
 
-QImage TJPEGImage::Decode(const QByteArray& bytes) const { return DecodeJpeg(bytes); }
+QImage TJPEGImage::Decode(const QByteArray& bytes) const {
+    ImageSink sink;
+    DecodeRows(bytes, sink);
+    return sink.Take();
+}

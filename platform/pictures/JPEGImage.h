@@ -2,6 +2,21 @@
 
 #include "platform/pictures/EncodedImage.h"
 
+#include <QIODevice>
+
+// Takes a JPEG picture's rows as they are decoded, top row first, 3 bytes a pixel.
+class JpegRowSink {
+public:
+    virtual ~JpegRowSink() = default;
+    // The picture's size, before any row; false when there is no room for it.
+    virtual bool Start(int width, int height) = 0;
+    // Channel order of the rows: blue, green, red when true; red, green, blue otherwise.
+    virtual bool BlueFirst() const { return false; }
+    // Where the next row goes (width x 3 bytes); RowDone follows once it is there.
+    virtual uchar* NextRow() = 0;
+    virtual void RowDone() {}
+};
+
 // A JPEG picture, decoded by libjpeg when it is loaded.
 class TJPEGImage : public TEncodedImage {
 public:
@@ -9,6 +24,13 @@ public:
 
     bool CanConvertToBitmap() const override { return true; }
     QImage ToImage() const override { return Image(); }
+
+    // Decodes bytes row by row into sink. Throws EInvalidGraphic "JPEG error #%d" as loading does,
+    // and passes on what the sink throws.
+    static void DecodeRows(const QByteArray& bytes, JpegRowSink& sink);
+    // Writes the picture that bytes hold as a 24-bit bitmap file on a seekable device, the same
+    // file a bitmap assigned from the picture saves, while holding no more than a band of its rows.
+    static void WriteBitmapFile(const QByteArray& bytes, QIODevice& device);
 
     // Largest picture accepted, in pixels: its RGB copy stays below a gigabyte.
     static constexpr qint64 kMaxPixels = qint64(1) << 28;

@@ -1,19 +1,126 @@
-# Installs the desktop integration files into a scratch prefix and lets appstreamcli check them
-# together: the software-centre data, the menu entry it launches, and the icons.
-# Usage: cmake -DBUILD_DIR=... -DSCRATCH=... -DAPPSTREAMCLI=... -P ResourceDesktopCheck.cmake
-file(REMOVE_RECURSE ${SCRATCH})
-execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --component desktop --prefix ${SCRATCH}/usr
-  RESULT_VARIABLE installed OUTPUT_QUIET)
-if(NOT installed EQUAL 0)
-  message(FATAL_ERROR "installing the desktop files failed")
-endif()
-foreach(file share/applications/tarvik.desktop share/icons/hicolor/32x32/apps/tarvik.png
-             share/icons/hicolor/128x128/apps/tarvik.png)
-  if(NOT EXISTS ${SCRATCH}/usr/${file})
-    message(FATAL_ERROR "${file} is not installed")
+# Installs the whole program into scratch prefixes other than the configured one, and checks what the
+# desktop sees there: the menu entry must start the installed program in the folder of the installed
+# help text; desktop-file-validate and appstreamcli must find nothing to say beyond the known notes.
+# Usage: cmake -DBUILD_DIR=... -DSOURCE_DIR=... -DSCRATCH=... -DAPPSTREAMCLI=... -DDESKTOP_FILE_VALIDATE=...
+#              -P ResourceDesktopCheck.cmake
+set(id example.tarvik_games.tarvik)
+
+function(fail)
+  string(JOIN "" text ${ARGN})
+  message(FATAL_ERROR "${text}")
+endfunction()
+
+# Reads "Key=value" from the entry's main group, undoing the escapes of a desktop-entry string.
+function(read_key entry key variable)
+  file(STRINGS "${entry}" lines REGEX "^${key}=")
+  list(LENGTH lines count)
+  if(NOT count EQUAL 1)
+    fail("${entry}: ${count} lines with ${key}=")
+  endif()
+  string(REGEX REPLACE "^${key}=" "" value "${lines}")
+  string(REPLACE "\\\\" "\\" value "${value}")
+  set(${variable} "${value}" PARENT_SCOPE)
+endfunction()
+
+# Runs a validator; its output may hold only the listed notes (regular expressions, one a line).
+function(validate allowed)
+  execute_process(COMMAND ${ARGN} RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  string(REGEX REPLACE "\n$" "" said "${out}${err}")
+  if(said)
+    string(REPLACE "\n" ";" lines "${said}")
+  else()
+    set(lines)
+  endif()
+  foreach(line IN LISTS lines)
+    set(known FALSE)
+    foreach(pattern IN LISTS allowed)
+      if(line MATCHES "${pattern}")
+        set(known TRUE)
+      endif()
+    endforeach()
+    if(NOT known)
+      fail("${ARGV1} says:\n${said}")
+    endif()
+  endforeach()
+  if(NOT result EQUAL 0)
+    fail("${ARGV1} failed (${result}):\n${said}")
+  endif()
+  message(STATUS "${ARGV1}: ${said}")
+endfunction()
+
+# Two prefixes, the second with characters that the entry's Exec key has to quote.
+foreach(prefix "${SCRATCH}/usr" "${SCRATCH}/opt/Tarvik games 1$")
+  file(REMOVE_RECURSE "${SCRATCH}")
+  execute_process(COMMAND ${CMAKE_COMMAND} --install "${BUILD_DIR}" --prefix "${prefix}"
+    RESULT_VARIABLE installed OUTPUT_QUIET)
+  if(NOT installed EQUAL 0)
+    fail("installing under ${prefix} failed")
+  endif()
+  set(entry "${prefix}/share/applications/${id}.desktop")
+  foreach(file "${entry}" "${prefix}/share/metainfo/${id}.metainfo.xml"
+               "${prefix}/share/icons/hicolor/scalable/apps/${id}.svg"
+               "${prefix}/share/man/man6/Tarvik.6.gz" "${prefix}/share/man/ru/man6/Tarvik.6.gz")
+    if(NOT EXISTS "${file}")
+      fail("${file} is not installed")
+    endif()
+  endforeach()
+  foreach(size 16 22 24 32 48 64 128 256)
+    if(NOT EXISTS "${prefix}/share/icons/hicolor/${size}x${size}/apps/${id}.png")
+      fail("no ${size}x${size} icon")
+    endif()
+  endforeach()
+
+  read_key("${entry}" Path folder)
+  if(NOT folder STREQUAL "${prefix}/share/tarvik" OR NOT EXISTS "${folder}/Readme.rtf")
+    fail("the entry starts the game in '${folder}', not beside the help text under ${prefix}")
+  endif()
+  read_key("${entry}" Exec command)
+  if(prefix MATCHES " ")
+    # Quoted, with '$' escaped inside the quotes.
+    string(REPLACE "$" "\\$" escaped "${prefix}/bin/Tarvik")
+    set(expected "\"${escaped}\"")
+  else()
+    set(expected "${prefix}/bin/Tarvik")
+  endif()
+  if(NOT command STREQUAL expected)
+    fail("Exec is '${command}', expected '${expected}'")
+  endif()
+  if(NOT EXISTS "${prefix}/bin/Tarvik" OR IS_DIRECTORY "${prefix}/bin/Tarvik")
+    fail("the program the entry starts is not installed")
+  endif()
+
+  validate("" ${DESKTOP_FILE_VALIDATE} "${entry}")
+  # Notes that only a real domain and a newer AppStream clear (see README.md).
+  validate("^I: ${id}:[0-9]+: cid-maybe-not-rdns ${id}$;^I: ${id}:[0-9]+: unknown-tag developer$;^$;Validation was successful"
+    ${APPSTREAMCLI} validate --pedantic --no-net "${prefix}/share/metainfo/${id}.metainfo.xml")
+  execute_process(COMMAND ${APPSTREAMCLI} validate-tree --no-net "${prefix}" RESULT_VARIABLE valid OUTPUT_VARIABLE out)
+  if(NOT valid EQUAL 0)
+    fail("appstreamcli rejects the installed tree:\n${out}")
   endif()
 endforeach()
-execute_process(COMMAND ${APPSTREAMCLI} validate-tree --no-net ${SCRATCH} RESULT_VARIABLE valid)
-if(NOT valid EQUAL 0)
-  message(FATAL_ERROR "appstreamcli rejects the installed desktop files")
+file(REMOVE_RECURSE "${SCRATCH}")
+
+# The software centre's screenshots are the pictures under docs/, at their sizes.
+file(READ "${SOURCE_DIR}/resources/desktop/${id}.metainfo.xml" metainfo)
+string(REGEX MATCHALL "<image [^>]*>[^<]*</image>" images "${metainfo}")
+if(NOT images)
+  fail("the metainfo shows no screenshot")
 endif()
+foreach(image IN LISTS images)
+  string(REGEX MATCH "width=\"([0-9]+)\" height=\"([0-9]+)\">https://[^<]*/([^/<]+)<" found "${image}")
+  set(width ${CMAKE_MATCH_1})
+  set(height ${CMAKE_MATCH_2})
+  set(png "${SOURCE_DIR}/docs/${CMAKE_MATCH_3}")
+  if(NOT found OR NOT EXISTS "${png}")
+    fail("screenshot ${image} is not a picture under docs/")
+  endif()
+  # A PNG keeps its width and height as big-endian numbers at bytes 16 and 20.
+  file(READ "${png}" header LIMIT 24 HEX)
+  string(SUBSTRING "${header}" 32 8 w)
+  string(SUBSTRING "${header}" 40 8 h)
+  math(EXPR w "0x${w}")
+  math(EXPR h "0x${h}")
+  if(NOT w EQUAL width OR NOT h EQUAL height)
+    fail("${png} is ${w}x${h}, the metainfo says ${width}x${height}")
+  endif()
+endforeach()

@@ -1,8 +1,13 @@
 #include "ResourceDib.h"
 #include "ResourceFiles.h"
 
+#include <QDir>
 #include <QImage>
+#include <QPainter>
+#include <QSvgRenderer>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <map>
 
@@ -89,25 +94,78 @@ TEST(MainIcon, IsCompiledInAsTheMainIconResource) {
     EXPECT_EQ(ResourceFiles::Read(QStringLiteral(":/ICON/MAINICON")), CommittedIcon());
 }
 
-TEST(MainIcon, DesktopPngsShowTheSamePicture) {
-    const QImage small(QStringLiteral(TARVIK_SOURCE_DIR "/resources/icons/tarvik-32.png"));
-    EXPECT_EQ(small.convertToFormat(QImage::Format_ARGB32), Rendered(CommittedIcon()));
-    const QImage large(QStringLiteral(TARVIK_SOURCE_DIR "/resources/icons/tarvik-128.png"));
-    ASSERT_EQ(large.size(), QSize(128, 128));
-    EXPECT_EQ(qAlpha(large.pixel(0, 0)), 0);
-    EXPECT_EQ(qAlpha(large.pixel(64, 100)), 255) << "the front die covers the lower middle";
+// The desktop's icon theme sizes; each has a smooth rendering of the same drawing as MAINICON.
+constexpr int ThemeSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
+
+QString IconPath(const QString& name) { return QStringLiteral(TARVIK_SOURCE_DIR "/resources/icons/") + name; }
+QString ThemePng(int size) { return QStringLiteral("tarvik-%1.png").arg(size); }
+
+TEST(DesktopIcons, EveryThemeSizeShowsTheDiceOnNothing) {
+    for (const int size : ThemeSizes) {
+        const QImage png(IconPath(ThemePng(size)));
+        ASSERT_EQ(png.size(), QSize(size, size)) << size;
+        EXPECT_EQ(qAlpha(png.pixel(0, 0)), 0) << size << ": the corner shows the background";
+        EXPECT_EQ(qAlpha(png.pixel(size / 2, size * 25 / 32)), 255) << size << ": the front die covers the lower middle";
+    }
+}
+
+// Where MAINICON shows something, the smooth rendering of the same size is mostly opaque, and the
+// other way round; only the anti-aliased rim may disagree.
+TEST(DesktopIcons, AgreeWithMainIconWhereThePictureIs) {
+    const QImage mainIcon = Rendered(CommittedIcon());
+    const QImage smooth = QImage(IconPath(ThemePng(Side))).convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(smooth.size(), mainIcon.size());
+    int disagreeing = 0;
+    for (int y = 0; y < Side; ++y) {
+        for (int x = 0; x < Side; ++x) {
+            disagreeing += (qAlpha(smooth.pixel(x, y)) >= 128) != (qAlpha(mainIcon.pixel(x, y)) == 255) ? 1 : 0;
+        }
+    }
+    EXPECT_LE(disagreeing, Side * Side / 50);
+}
+
+// The scalable picture is drawn from the same outlines that the renderings sample: drawn by an SVG
+// reader at the largest theme size, it looks like that rendering.
+TEST(DesktopIcons, ScalablePictureLooksLikeTheLargestRendering) {
+    constexpr int size = 256;
+    QSvgRenderer svg(IconPath(QStringLiteral("tarvik.svg")));
+    ASSERT_TRUE(svg.isValid());
+    QImage drawn(size, size, QImage::Format_ARGB32);
+    drawn.fill(Qt::transparent);
+    {
+        QPainter painter(&drawn);
+        svg.render(&painter);
+    }
+    const QImage rendering = QImage(IconPath(ThemePng(size))).convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(rendering.size(), drawn.size());
+    int farApart = 0;
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const QRgb a = drawn.pixel(x, y), b = rendering.pixel(x, y);
+            const int difference = std::max({std::abs(qAlpha(a) - qAlpha(b)), std::abs(qRed(a) - qRed(b)),
+                                             std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+            farApart += difference > 128 ? 1 : 0;
+        }
+    }
+    EXPECT_LE(farApart, size * size / 200) << "pixels where the SVG and the PNG show different things";
 }
 
 TEST(MainIconGenerator, WritesExactlyTheCommittedIconAndPictures) {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     ASSERT_EQ(ResourceFiles::Run(QStringLiteral(TARVIK_MAKE_ICON), {folder.path()}), QString());
-    EXPECT_TRUE(ResourceFiles::Read(folder.filePath(QStringLiteral("MAINICON.ico"))) == CommittedIcon());
-    for (const char* png : {"tarvik-32.png", "tarvik-128.png"}) {
-        const QImage made(folder.filePath(QString::fromLatin1(png)));
-        const QImage committed(QStringLiteral(TARVIK_SOURCE_DIR "/resources/icons/") + QString::fromLatin1(png));
-        EXPECT_FALSE(made.isNull()) << png;
-        EXPECT_TRUE(made == committed) << png << " differs from what the generator makes now";
+    const QStringList made = QDir(folder.path()).entryList(QDir::Files, QDir::Name);
+    EXPECT_EQ(made, QDir(IconPath({})).entryList(QDir::Files, QDir::Name)) << "files the generator no longer makes";
+    for (const QString& name : made) {
+        if (name.endsWith(QStringLiteral(".png"))) {
+            // Compared as pictures: the PNG encoder may pack the same pixels differently elsewhere.
+            const QImage image(folder.filePath(name));
+            EXPECT_FALSE(image.isNull()) << name.toStdString();
+            EXPECT_TRUE(image == QImage(IconPath(name))) << name.toStdString() << " differs from what the generator makes now";
+        } else {
+            EXPECT_TRUE(ResourceFiles::Read(folder.filePath(name)) == ResourceFiles::Read(IconPath(name)))
+                << name.toStdString() << " differs from what the generator makes now";
+        }
     }
 }
 

@@ -15,6 +15,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextTable>
+#include <QAccessible>
 #include <QtTest>
 
 // Stands in for the desktop's handler of links and writes down what it is handed.
@@ -99,6 +100,50 @@ private slots:
         QCOMPARE(ui.Label5->Caption(), TAboutBox::kWebAddress);
     }
 
+    // Shown, the window system reports a frame (the offscreen platform draws a thin one); the
+    // outer width keeps to the rule, the client area gets what the frame leaves, and the button
+    // stays centred on the outer width.
+    void AboutRuleAppliesToTheOuterWidth() {
+        TAboutBox about;
+        about.FormCreate();
+        const int outer = about.FittedOuterWidth();
+        QCOMPARE(about.width(), outer);  // no frame before it is shown
+        about.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&about));
+        const int frame = about.frameGeometry().width() - about.width();
+        QVERIFY2(frame > 0, "the offscreen platform reports no frame: this case tests nothing");
+        QCOMPARE(about.frameGeometry().width(), outer);
+        QCOMPARE(about.width(), outer - frame);
+        QCOMPARE(about.Controls().Button1->x(), TAboutBox::CentredLeft(outer, 75));
+    }
+
+    // Tab reaches both links after "Ok"; Enter and Space open them as a click does, and a screen
+    // reader meets them as links whose press opens them too.
+    void AboutLinksFromTheKeyboard() {
+        TAboutBox about;
+        about.FormCreate();
+        Ui::TAboutBox& ui = about.Controls();
+        LinkRecorder links;
+        about.show();
+        QVERIFY(QTest::qWaitForWindowActive(&about));
+        ui.Button1->setFocus();
+        QTest::keyClick(&about, Qt::Key_Tab);
+        QVERIFY(ui.Label4->hasFocus());
+        QTest::keyClick(ui.Label4, Qt::Key_Return);
+        QTest::keyClick(&about, Qt::Key_Tab);
+        QVERIFY(ui.Label5->hasFocus());
+        QTest::keyClick(ui.Label5, Qt::Key_Space);
+        for (TLabel* link : {ui.Label4, ui.Label5}) {
+            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(link);
+            QCOMPARE(accessible->role(), QAccessible::Link);
+            QCOMPARE(accessible->text(QAccessible::Name), link->Caption());
+            accessible->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        }
+        QVERIFY(about.isVisible());  // Enter on a link is not the dialog's default button
+        const QString mail = QStringLiteral("mailto:") + TAboutBox::kMailAddress;
+        QCOMPARE(links.opened, QStringList({mail, TAboutBox::kWebAddress, mail, TAboutBox::kWebAddress}));
+    }
+
     void LinksGoToTheDesktop() {
         TAboutBox about;
         about.FormCreate();
@@ -170,9 +215,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(help.get()));
         help->Controls().RichEdit1->moveCursor(QTextCursor::End);
         QTest::keyClicks(help->Controls().RichEdit1, " edited");
-        QTest::keyClick(help->Controls().RichEdit1, Qt::Key_Escape);
-        QVERIFY(help->isVisible());
-        help->close();
+        QTest::keyClick(help->Controls().RichEdit1, Qt::Key_Escape);  // closed from the keyboard
         QVERIFY(!help->isVisible());
         help->show();
         QCOMPARE(help->Controls().RichEdit1->toPlainText(), QStringLiteral("rules edited"));

@@ -185,6 +185,28 @@ private slots:
         QVERIFY(ui->Label4->text().contains(u'\n') || ui->Label4->text().contains(QStringLiteral("<br")));
     }
 
+    // Ctrl+N and Ctrl+Q run "Игра" and "Выход" without a shortcut shown on any menu item.
+    void StandardKeysLeaveTheCaptionsAlone() {
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        for (QAction* action : form->findChildren<QAction*>()) QVERIFY(action->shortcut().isEmpty());
+        QTest::keyClick(form.get(), Qt::Key_N, Qt::ControlModifier);
+        QCOMPARE(ui->Label3->Caption(), QStringLiteral("$1000"));
+        QTest::keyClick(form.get(), Qt::Key_Q, Qt::ControlModifier);
+        QVERIFY(!form->isVisible());
+    }
+
+    // After the buttons Tab reaches the balance and the message, then comes round to the fields.
+    void TabReachesTheBalanceAndTheMessage() {
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        QTest::mouseClick(ui->BitBtn2, Qt::LeftButton);
+        ui->SpinEdit1->setFocus(Qt::TabFocusReason);
+        const QWidget* chain[] = {ui->SpinEdit2, ui->BitBtn1, ui->BitBtn2, ui->Label3, ui->Label4, ui->SpinEdit1};
+        for (const QWidget* next : chain) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), next);
+        }
+    }
+
     void ExitClosesTheWindow() {
         MenuAction(form.get(), "N2")->trigger();
         QVERIFY(!form->isVisible());

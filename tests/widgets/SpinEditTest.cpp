@@ -1,6 +1,9 @@
 #include "platform/SpinEdit.h"
 
 #include <QAccessible>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -10,6 +13,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <climits>
+#include <functional>
 
 // A window with the field and one other control that can take the focus, as on the game table.
 struct Table {
@@ -53,12 +57,16 @@ private slots:
     void repeatStopsWhenDisabled();
     void focusOutPullsIntoRange_data();
     void focusOutPullsIntoRange();
+    void otherInputPassesTheKeyFilter_data();
+    void otherInputPassesTheKeyFilter();
+    void readAsSpinButton();
+    void setAndSteppedByScreenReader_data();
+    void setAndSteppedByScreenReader();
     void clickElsewherePullsBeforeHandler_data();
     void clickElsewherePullsBeforeHandler();
     void tabSkipsButtons();
     void boundsDoNotRewriteText();
     void disabledTakesNoInput();
-    void accessibleNames();
     void buttonsInsideRightEdge();
 
 private:
@@ -187,7 +195,7 @@ void SpinEditTest::keyFilter() {
     Table table(0, 0, QStringLiteral("1"));
     table.spin->setLocale(locale);
     QSignalSpy refused(table.spin, &TSpinEdit::InputRefused);
-    keys.simulate(table.edit);
+    keys.simulate(table.spin);  // the field holds the focus and hands keys on to its edit box
     QCOMPARE(table.edit->text(), text);
     QCOMPARE(refused.count(), refusals);
 }
@@ -289,7 +297,18 @@ void SpinEditTest::focusOutPullsIntoRange_data() {
     QTest::newRow("below, by Tab") << 2 << 12 << "-4" << Qt::TabFocusReason << "2";
     QTest::newRow("bet above the balance") << 1 << 1000 << "5000" << Qt::MouseFocusReason << "1000";
     QTest::newRow("inside keeps its text") << 2 << 12 << "+7" << Qt::MouseFocusReason << "+7";
-    QTest::newRow("unreadable text stays") << 2 << 12 << "abc" << Qt::MouseFocusReason << "abc";
+    QTest::newRow("leading zeros keep their text") << 2 << 12 << "007" << Qt::TabFocusReason << "007";
+    // Whatever the field shows afterwards is what it reads as.
+    QTest::newRow("too large for 32 bits") << 1 << 1000 << "99999999999" << Qt::TabFocusReason << "1000";
+    QTest::newRow("too large below zero") << 1 << 1000 << "-99999999999" << Qt::TabFocusReason << "1";
+    QTest::newRow("too large without bounds") << 0 << 0 << "99999999999" << Qt::TabFocusReason << "2147483647";
+    QTest::newRow("longer than 64 bits") << 2 << 12 << "123456789012345678901234" << Qt::TabFocusReason << "12";
+    QTest::newRow("empty") << 2 << 12 << "" << Qt::MouseFocusReason << "2";
+    QTest::newRow("lone sign") << 1 << 1000 << "-" << Qt::MouseFocusReason << "1";
+    QTest::newRow("fraction") << 1 << 1000 << "1.5" << Qt::TabFocusReason << "1";
+    QTest::newRow("letters") << 2 << 12 << "abc" << Qt::MouseFocusReason << "2";
+    QTest::newRow("blank before digits") << 1 << 1000 << " 500" << Qt::TabFocusReason << "1";
+    QTest::newRow("thousands blank") << 1 << 1000 << "1 000" << Qt::TabFocusReason << "1";
     QTest::newRow("equal bounds are no bounds") << 5 << 5 << "100" << Qt::TabFocusReason << "100";
     QTest::newRow("another window") << 2 << 12 << "50" << Qt::ActiveWindowFocusReason << "50";
     QTest::newRow("a menu opens") << 2 << 12 << "50" << Qt::PopupFocusReason << "50";
@@ -303,10 +322,59 @@ void SpinEditTest::focusOutPullsIntoRange() {
     QFETCH(QString, left);
     Table table(minValue, maxValue, text);
     QVERIFY(QTest::qWaitForWindowActive(&table.window));
-    QVERIFY(table.edit->hasFocus());
+    QVERIFY(table.spin->hasFocus());
     table.other->setFocus(reason);
     QVERIFY(table.other->hasFocus());
     QCOMPARE(table.edit->text(), left);
+    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+        QCOMPARE(table.spin->Value(), left.toInt());  // the roll reads what the field shows
+}
+
+// Text that comes in by other roads than typed keys passes the same filter, with the same beep.
+void SpinEditTest::otherInputPassesTheKeyFilter_data() {
+    QTest::addColumn<QString>("offered");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("refusals");
+    QTest::newRow("digits") << "500" << "500" << 0;
+    QTest::newRow("signed") << "-25" << "-25" << 0;
+    QTest::newRow("blank before digits") << " 500" << "1" << 1;
+    QTest::newRow("thousands blank") << "1 000" << "1" << 1;
+    QTest::newRow("line break") << "500\n" << "1" << 1;
+    QTest::newRow("letters") << "12abc" << "1" << 1;
+    QTest::newRow("long digits pass, to be bounded later") << "99999999999" << "99999999999" << 0;
+}
+
+void SpinEditTest::otherInputPassesTheKeyFilter() {
+    QFETCH(QString, offered);
+    QFETCH(QString, text);
+    QFETCH(int, refusals);
+    using Road = std::function<void(Table&)>;
+    const std::pair<const char*, Road> roads[] = {
+        {"paste", [&](Table& table) {
+             QGuiApplication::clipboard()->setText(offered);
+             QTest::keyClick(table.spin, Qt::Key_V, Qt::ControlModifier);
+         }},
+        {"paste from the menu", [&](Table& table) { table.edit->paste(); }},
+        {"input method", [&](Table& table) {
+             QInputMethodEvent commit;
+             commit.setCommitString(offered);
+             QCoreApplication::sendEvent(table.spin, &commit);
+         }},
+        {"screen reader", [&](Table& table) {
+             QAccessibleInterface* field = QAccessible::queryAccessibleInterface(table.spin);
+             field->editableTextInterface()->replaceText(0, 1, offered);
+         }},
+    };
+    for (const auto& [road, offer] : roads) {
+        Table table(1, 1000, QStringLiteral("1"));
+        QVERIFY(QTest::qWaitForWindowActive(&table.window));
+        QGuiApplication::clipboard()->setText(offered);
+        table.edit->selectAll();
+        QSignalSpy refused(table.spin, &TSpinEdit::InputRefused);
+        offer(table);
+        QVERIFY2(table.edit->text() == text, road);
+        QVERIFY2(refused.count() == refusals, road);
+    }
 }
 
 void SpinEditTest::clickElsewherePullsBeforeHandler_data() {
@@ -324,7 +392,7 @@ void SpinEditTest::clickElsewherePullsBeforeHandler() {
     second->setGeometry(272, 32, 73, 22);
     second->show();
     QVERIFY(QTest::qWaitForWindowActive(&table.window));
-    QTest::keyClicks(table.edit, QStringLiteral("50"));
+    QTest::keyClicks(table.spin, QStringLiteral("50"));
     QCOMPARE(table.spin->Value(), 150);
 
     int readByHandler = 0;
@@ -334,13 +402,13 @@ void SpinEditTest::clickElsewherePullsBeforeHandler() {
     QTest::mouseClick(target, Qt::LeftButton);
     QCOMPARE(readByHandler, 12);
     QCOMPARE(table.edit->text(), QStringLiteral("12"));
-    QCOMPARE(second->findChild<QLineEdit*>()->hasFocus(), onSecondField);
+    QCOMPARE(second->hasFocus(), onSecondField);
 }
 
 void SpinEditTest::tabSkipsButtons() {
     Table table(2, 12, QStringLiteral("50"));
     QVERIFY(QTest::qWaitForWindowActive(&table.window));
-    QTest::keyClick(table.edit, Qt::Key_Tab);
+    QTest::keyClick(table.spin, Qt::Key_Tab);
     QVERIFY(table.other->hasFocus());
     QCOMPARE(table.edit->text(), QStringLiteral("12"));
 }
@@ -375,27 +443,69 @@ void SpinEditTest::disabledTakesNoInput() {
     QVERIFY(!table.edit->hasFocus());
 }
 
-void SpinEditTest::accessibleNames() {
-    Table table(1, 1000, QStringLiteral("1"));
-    QVERIFY(table.spin->setProperty("accessibleName", QStringLiteral("Ставка")));
-    QAccessibleInterface* field = QAccessible::queryAccessibleInterface(table.edit);
+// One spin button with its name, value and bounds; the edit box and the step buttons are its
+// own business, and focus in the field is focus on the spin button.
+void SpinEditTest::readAsSpinButton() {
+    Table table(1, 1000, QStringLiteral("25"));
+    QVERIFY(QTest::qWaitForWindowActive(&table.window));
+    table.spin->setAccessibleName(QStringLiteral("Ставка"));
+    QAccessibleInterface* field = QAccessible::queryAccessibleInterface(table.spin);
     QVERIFY(field);
-    QCOMPARE(field->role(), QAccessible::EditableText);
+    QCOMPARE(field->role(), QAccessible::SpinBox);
     QCOMPARE(field->text(QAccessible::Name), QStringLiteral("Ставка"));
-    QCOMPARE(field->text(QAccessible::Value), QStringLiteral("1"));
+    QCOMPARE(field->text(QAccessible::Value), QStringLiteral("25"));
+    QCOMPARE(field->childCount(), 0);
+    QVERIFY(field->state().focused && field->state().editable);
+    QAccessibleValueInterface* value = field->valueInterface();
+    QVERIFY(value);
+    QCOMPARE(value->currentValue().toInt(), 25);
+    QCOMPARE(value->minimumValue().toInt(), 1);
+    QCOMPARE(value->maximumValue().toInt(), 1000);
+    QCOMPARE(value->minimumStepSize().toInt(), 1);
+    QCOMPARE(field->textInterface()->text(0, 2), QStringLiteral("25"));
 
-    table.spin->setAccessibleName(QStringLiteral("Число"));
-    QCOMPARE(field->text(QAccessible::Name), QStringLiteral("Число"));
-    QCOMPARE(table.spin->accessibleName(), QStringLiteral("Число"));
+    table.spin->setMaxValue(300);  // the bet's bound follows the balance
+    QCOMPARE(value->maximumValue().toInt(), 300);
+    table.edit->setText(QStringLiteral("abc"));
+    QCOMPARE(value->currentValue().toInt(), 1);  // what a roll would read
 
-    const std::pair<QToolButton*, QString> buttons[] = {{table.up, QStringLiteral("Больше")},
-                                                        {table.down, QStringLiteral("Меньше")}};
-    for (const auto& [button, name] : buttons) {
-        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(button);
-        QVERIFY(accessible);
-        QCOMPARE(accessible->role(), QAccessible::Button);
-        QCOMPARE(accessible->text(QAccessible::Name), name);
-    }
+    table.spin->setEnabled(false);
+    QVERIFY(field->state().disabled && !field->state().editable);
+    QVERIFY(!field->actionInterface()->actionNames().contains(QAccessibleActionInterface::increaseAction()));
+}
+
+void SpinEditTest::setAndSteppedByScreenReader_data() {
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<int>("written");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("announced");
+    QTest::newRow("set inside") << true << QString() << 8 << "8" << 8;
+    QTest::newRow("set above, clamped") << true << QString() << 50 << "12" << 12;
+    QTest::newRow("set below, clamped") << true << QString() << -3 << "2" << 2;
+    QTest::newRow("step up") << true << QAccessibleActionInterface::increaseAction() << 0 << "6" << 6;
+    QTest::newRow("step down") << true << QAccessibleActionInterface::decreaseAction() << 0 << "4" << 4;
+    QTest::newRow("disabled takes no value") << false << QString() << 8 << "5" << -1;
+    QTest::newRow("disabled takes no step") << false << QAccessibleActionInterface::increaseAction() << 0 << "5"
+                                            << -1;
+}
+
+void SpinEditTest::setAndSteppedByScreenReader() {
+    QFETCH(bool, enabled);
+    QFETCH(QString, action);
+    QFETCH(int, written);
+    QFETCH(QString, text);
+    QFETCH(int, announced);
+    Table table(2, 12, QStringLiteral("5"));
+    table.spin->setEnabled(enabled);
+    QSignalSpy changed(table.spin, &TSpinEdit::ValueChanged);
+    QAccessibleInterface* field = QAccessible::queryAccessibleInterface(table.spin);
+    if (action.isEmpty())
+        field->valueInterface()->setCurrentValue(written);
+    else
+        field->actionInterface()->doAction(action);
+    QCOMPARE(table.edit->text(), text);
+    QCOMPARE(changed.isEmpty() ? -1 : changed.last().at(0).toInt(), announced);
 }
 
 void SpinEditTest::buttonsInsideRightEdge() {

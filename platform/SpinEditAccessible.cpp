@@ -1,0 +1,110 @@
+#include "platform/SpinEditAccessible.h"
+
+#include "platform/SpinEdit.h"
+
+#include <QLineEdit>
+
+TSpinEditAccessible::TSpinEditAccessible(TSpinEdit* field) : QAccessibleWidget(field, QAccessible::SpinBox) {
+    addControllingSignal(QStringLiteral("ValueChanged(int)"));
+}
+
+TSpinEdit* TSpinEditAccessible::Field() const { return static_cast<TSpinEdit*>(widget()); }
+
+QAccessibleTextInterface* TSpinEditAccessible::EditText() const {
+    QAccessibleInterface* edit = QAccessible::queryAccessibleInterface(Field()->Edit());
+    return edit ? edit->textInterface() : nullptr;
+}
+
+void* TSpinEditAccessible::interface_cast(QAccessible::InterfaceType type) {
+    switch (type) {
+    case QAccessible::ValueInterface: return static_cast<QAccessibleValueInterface*>(this);
+    case QAccessible::TextInterface: return static_cast<QAccessibleTextInterface*>(this);
+    case QAccessible::EditableTextInterface: return static_cast<QAccessibleEditableTextInterface*>(this);
+    default: return QAccessibleWidget::interface_cast(type);
+    }
+}
+
+QString TSpinEditAccessible::text(QAccessible::Text type) const {
+    if (type == QAccessible::Value) return Field()->Edit()->text();
+    return QAccessibleWidget::text(type);
+}
+
+QAccessible::State TSpinEditAccessible::state() const {
+    QAccessible::State state = QAccessibleWidget::state();
+    state.editable = Field()->isEnabled();
+    return state;
+}
+
+QVariant TSpinEditAccessible::currentValue() const { return Field()->Value(); }
+
+void TSpinEditAccessible::setCurrentValue(const QVariant& value) {
+    if (Field()->isEnabled()) Field()->setValue(value.toInt());
+}
+
+QVariant TSpinEditAccessible::maximumValue() const { return Field()->MaxValue(); }
+
+QVariant TSpinEditAccessible::minimumValue() const { return Field()->MinValue(); }
+
+QVariant TSpinEditAccessible::minimumStepSize() const { return 1; }
+
+QStringList TSpinEditAccessible::actionNames() const {
+    QStringList names = QAccessibleWidget::actionNames();
+    if (Field()->isEnabled()) names << increaseAction() << decreaseAction();
+    return names;
+}
+
+void TSpinEditAccessible::doAction(const QString& actionName) {
+    if (!Field()->isEnabled()) return;
+    if (actionName == increaseAction())
+        Field()->Step(+1);
+    else if (actionName == decreaseAction())
+        Field()->Step(-1);
+    else
+        QAccessibleWidget::doAction(actionName);
+}
+
+void TSpinEditAccessible::addSelection(int startOffset, int endOffset) {
+    EditText()->addSelection(startOffset, endOffset);
+}
+
+QString TSpinEditAccessible::attributes(int offset, int* startOffset, int* endOffset) const {
+    return EditText()->attributes(offset, startOffset, endOffset);
+}
+
+int TSpinEditAccessible::cursorPosition() const { return EditText()->cursorPosition(); }
+
+QRect TSpinEditAccessible::characterRect(int offset) const { return EditText()->characterRect(offset); }
+
+int TSpinEditAccessible::selectionCount() const { return EditText()->selectionCount(); }
+
+int TSpinEditAccessible::offsetAtPoint(const QPoint& point) const { return EditText()->offsetAtPoint(point); }
+
+void TSpinEditAccessible::selection(int selectionIndex, int* startOffset, int* endOffset) const {
+    EditText()->selection(selectionIndex, startOffset, endOffset);
+}
+
+QString TSpinEditAccessible::text(int startOffset, int endOffset) const {
+    return EditText()->text(startOffset, endOffset);
+}
+
+int TSpinEditAccessible::characterCount() const { return EditText()->characterCount(); }
+
+void TSpinEditAccessible::removeSelection(int selectionIndex) { EditText()->removeSelection(selectionIndex); }
+
+void TSpinEditAccessible::setCursorPosition(int position) { EditText()->setCursorPosition(position); }
+
+void TSpinEditAccessible::setSelection(int selectionIndex, int startOffset, int endOffset) {
+    EditText()->setSelection(selectionIndex, startOffset, endOffset);
+}
+
+void TSpinEditAccessible::scrollToSubstring(int startIndex, int endIndex) {
+    EditText()->scrollToSubstring(startIndex, endIndex);
+}
+
+void TSpinEditAccessible::deleteText(int startOffset, int endOffset) { replaceText(startOffset, endOffset, {}); }
+
+void TSpinEditAccessible::insertText(int offset, const QString& text) { replaceText(offset, offset, text); }
+
+void TSpinEditAccessible::replaceText(int startOffset, int endOffset, const QString& text) {
+    if (Field()->isEnabled()) Field()->ReplaceText(startOffset, endOffset, text);
+}

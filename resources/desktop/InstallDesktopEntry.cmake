@@ -1,0 +1,32 @@
+# Writes the menu entry at install time, so that it names the program and the folder of the help
+# text under the prefix the files are installed to now, not the one configured.
+# Expects TARVIK_DESKTOP_TEMPLATE, TARVIK_DESKTOP_ID and the install folders TARVIK_BINDIR,
+# TARVIK_HELPDIR and TARVIK_APPLICATIONSDIR (relative to the prefix, or absolute).
+
+function(tarvik_absolute variable folder)
+  if(IS_ABSOLUTE "${folder}")
+    set(${variable} "${folder}" PARENT_SCOPE)
+  else()
+    set(${variable} "${CMAKE_INSTALL_PREFIX}/${folder}" PARENT_SCOPE)
+  endif()
+endfunction()
+
+tarvik_absolute(program "${TARVIK_BINDIR}/Tarvik")
+tarvik_absolute(help "${TARVIK_HELPDIR}")
+tarvik_absolute(applications "${TARVIK_APPLICATIONSDIR}")
+
+# A desktop entry escapes backslashes in every value; Exec further quotes an argument that holds a
+# reserved character, escapes '"', '`', '$' and '\' inside the quotes, and doubles '%'.
+string(REPLACE "\\" "\\\\" TARVIK_DESKTOP_PATH "${help}")
+set(exec "${program}")
+string(REPLACE "%" "%%" exec "${exec}")
+if(exec MATCHES "[ \t\n\"'\\\\><~|&;$*?#()`]")
+  string(REGEX REPLACE "([\"`$\\\\])" "\\\\\\1" exec "${exec}")
+  set(exec "\"${exec}\"")
+endif()
+string(REPLACE "\\" "\\\\" TARVIK_DESKTOP_EXEC "${exec}")
+
+set(entry "$ENV{DESTDIR}${applications}/${TARVIK_DESKTOP_ID}.desktop")
+message(STATUS "Installing: ${entry}")
+configure_file("${TARVIK_DESKTOP_TEMPLATE}" "${entry}" @ONLY)
+list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${entry}")

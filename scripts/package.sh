@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Builds the Debian package of the Release build (build/package/tarvik_<version>_<arch>.deb) with the
+# distribution's hardening flags, then checks it with lintian; any error or warning fails the script.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/deps.sh build package
+
+# The flags Debian builds its own packages with, all hardening features on: _FORTIFY_SOURCE=2,
+# -fstack-protector-strong, full RELRO and BIND_NOW.
+export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+eval "$(dpkg-buildflags --export=sh)"
+export CFLAGS="$CPPFLAGS $CFLAGS" CXXFLAGS="$CPPFLAGS $CXXFLAGS"
+
+# Debian keeps games in /usr/games and their data in /usr/share/games.
+rm -rf build/package/_CPack_Packages
+cmake -S . -B build/package -DCMAKE_BUILD_TYPE=Release -DTARVIK_TESTS=OFF \
+  -DCMAKE_INSTALL_BINDIR=games -DTARVIK_INSTALL_HELPDIR=share/games/tarvik >/dev/null
+cmake --build build/package -j "$(nproc)"
+(cd build/package && cpack --config CPackConfig.cmake)
+
+package=$(ls build/package/tarvik_*.deb)
+echo "== $package"
+dpkg-deb --info "$package" | sed -n '/Package:/,$p'
+echo "== lintian"
+lintian --fail-on error,warning --display-info --pedantic "$package"
+echo "lintian: no error, no warning"

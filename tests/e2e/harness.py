@@ -1,0 +1,366 @@
+"""Drives the built game from outside, as a player and a screen reader meet it.
+
+A Session is one virtual X display (Xvfb, us+ru keyboard, no window manager) with a private
+session bus and accessibility bus. libatspi keeps its first bus connection for the life of the
+process, so one test run uses one Session and restarts only the program between cases.
+
+A Game is one run of the program in that session: its windows are found over AT-SPI by the
+program's pid, its clock is frozen by libfaketime at an instant the test chooses (and can change
+while it runs), and its URL opener is a script that writes down every link it is handed.
+"""
+
+import datetime
+import glob
+import os
+import shutil
+import signal
+import subprocess
+import tempfile
+import time
+
+# Debian's libfaketime, in the folder of whatever architecture this machine has.
+FAKETIME_LIBRARY = next(iter(glob.glob("/usr/lib/*/faketime/libfaketimeMT.so.1")),
+                        "/usr/lib/x86_64-linux-gnu/faketime/libfaketimeMT.so.1")
+TOOLS = ["Xvfb", "setxkbmap", "dbus-daemon", "dbus-send", "xdotool"]
+
+
+def missing_tools():
+    """What this machine lacks to run the suite (deps.sh e2e installs all of it)."""
+    missing = [tool for tool in TOOLS if shutil.which(tool) is None]
+    if not os.path.exists(FAKETIME_LIBRARY):
+        missing.append(FAKETIME_LIBRARY)
+    try:
+        import gi  # noqa: F401
+        import pyatspi  # noqa: F401
+    except ImportError:
+        missing.append("python3-pyatspi")
+    return missing
+
+
+def _read_line_from(process_args, **kwargs):
+    """Starts a process that writes one line (a display number, a bus address) to a pipe."""
+    read_end, write_end = os.pipe()
+    args = [arg.replace("{fd}", str(write_end)) for arg in process_args]
+    process = subprocess.Popen(args, pass_fds=(write_end,), stdin=subprocess.DEVNULL, **kwargs)
+    os.close(write_end)
+    data = b""
+    while not data.endswith(b"\n"):
+        chunk = os.read(read_end, 4096)
+        if not chunk:
+            break
+        data += chunk
+    os.close(read_end)
+    return process, data.decode().strip()
+
+
+class Session:
+    def __init__(self):
+        self.folder = tempfile.mkdtemp(prefix="tarvik-e2e-")
+        self.processes = []
+        self.xvfb, display = _read_line_from(
+            ["Xvfb", "-displayfd", "{fd}", "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset"],
+            stderr=subprocess.DEVNULL)
+        self.processes.append(self.xvfb)
+        os.environ["DISPLAY"] = ":" + display
+        # Two layouts, so that xdotool types Cyrillic through the keyboard's second group.
+        subprocess.run(["setxkbmap", "-layout", "us,ru"], check=True)
+        runtime = os.path.join(self.folder, "runtime")
+        os.mkdir(runtime, 0o700)
+        os.environ["XDG_RUNTIME_DIR"] = runtime
+        self.bus, address = _read_line_from(
+            ["dbus-daemon", "--session", "--nofork", "--print-address={fd}"], stderr=subprocess.DEVNULL)
+        self.processes.append(self.bus)
+        os.environ["DBUS_SESSION_BUS_ADDRESS"] = address
+        # Qt does not start the accessibility bus; it only watches for it. Ask for it first.
+        reply = subprocess.run(["dbus-send", "--session", "--print-reply=literal", "--dest=org.a11y.Bus",
+                                "/org/a11y/bus", "org.a11y.Bus.GetAddress"],
+                               check=True, capture_output=True, text=True)
+        self.a11y_address = reply.stdout.strip()
+        import gi
+        gi.require_version("Atspi", "2.0")
+        from gi.repository import Gio
+        self.a11y_bus = Gio.DBusConnection.new_for_address_sync(
+            self.a11y_address,
+            Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION,
+            None, None)
+
+    def close(self):
+        # The bus daemon started the accessibility bus launcher and registry: end them with it.
+        helpers = _children(self.bus.pid)
+        for process in reversed(self.processes):
+            process.terminate()
+        for pid in helpers:
+            try:
+                os.kill(pid, signal.SIGTERM)
+            except ProcessLookupError:
+                pass
+        for process in self.processes:
+            try:
+                process.wait(5)
+            except subprocess.TimeoutExpired:
+                process.kill()
+        shutil.rmtree(self.folder, ignore_errors=True)
+
+
+def _children(pid):
+    found = []
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open(f"/proc/{entry}/stat") as stat:
+                parent = int(stat.read().rsplit(")", 1)[1].split()[1])
+        except (OSError, ValueError, IndexError):
+            continue
+        if parent == pid:
+            found.append(int(entry))
+            found.extend(_children(int(entry)))
+    return found
+
+
+def clock_text(ms_since_midnight, day=datetime.date(2026, 5, 1)):
+    """libfaketime's frozen instant for a UTC time of day. The trailing 5 at 0.1 ms keeps the
+    millisecond from being rounded down on its way through a double."""
+    seconds, ms = divmod(ms_since_midnight, 1000)
+    minutes, second = divmod(seconds, 60)
+    hour, minute = divmod(minutes, 60)
+    return f"{day.isoformat()} {hour:02d}:{minute:02d}:{second:02d}.{ms:03d}5"
+
+
+class Timeout(AssertionError):
+    pass
+
+
+class Game:
+    """One run of the program. `folder` is its current directory (where it looks for the help file)."""
+
+    def __init__(self, session, program, folder, clock_ms=0):
+        import pyatspi
+        self.pyatspi = pyatspi
+        self.session = session
+        self.folder = folder
+        self.work = tempfile.mkdtemp(prefix="run-", dir=session.folder)
+        self.clock_file = os.path.join(self.work, "clock")
+        self.opened_log = os.path.join(self.work, "opened")
+        self.set_clock(clock_ms)
+        bin_folder = os.path.join(self.work, "bin")
+        os.mkdir(bin_folder)
+        opener = os.path.join(bin_folder, "xdg-open")
+        with open(opener, "w") as script:
+            script.write(f'#!/bin/sh\nprintf "%s\\n" "$*" >> "{self.opened_log}"\n')
+        os.chmod(opener, 0o755)
+        env = {
+            "PATH": bin_folder + os.pathsep + "/usr/bin:/bin",
+            "HOME": self.work,
+            "LANG": "C.UTF-8",
+            "TZ": "UTC",
+            "DISPLAY": os.environ["DISPLAY"],
+            "XDG_RUNTIME_DIR": os.environ["XDG_RUNTIME_DIR"],
+            "DBUS_SESSION_BUS_ADDRESS": os.environ["DBUS_SESSION_BUS_ADDRESS"],
+            "QT_QPA_PLATFORM": "xcb",
+            "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
+            "LD_PRELOAD": FAKETIME_LIBRARY,
+            "FAKETIME_TIMESTAMP_FILE": self.clock_file,
+            "FAKETIME_NO_CACHE": "1",
+            "FAKETIME_DONT_FAKE_MONOTONIC": "1",
+        }
+        # Qt's own warnings go to a file: a pipe nobody reads could fill and stop the program.
+        self.log = open(os.path.join(self.work, "output"), "w")
+        self.process = subprocess.Popen([program], cwd=folder, env=env, stdin=subprocess.DEVNULL,
+                                        stdout=self.log, stderr=subprocess.STDOUT)
+        self.app = self.wait(self._application, what="the program on the accessibility bus")
+
+    # The program ----------------------------------------------------------------------------
+
+    def _application(self):
+        desktop = self.pyatspi.Registry.getDesktop(0)
+        for index in range(desktop.childCount):
+            app = desktop.getChildAtIndex(index)
+            try:
+                if app is not None and app.get_process_id() == self.process.pid and app.childCount > 0:
+                    return app
+            except Exception:
+                continue
+        return None
+
+    def set_clock(self, ms_since_midnight):
+        """Freezes the program's clock at that UTC time of day (atomically, as it may be reading)."""
+        temporary = self.clock_file + ".new"
+        with open(temporary, "w") as clock:
+            clock.write(clock_text(ms_since_midnight) + "\n")
+        os.replace(temporary, self.clock_file)
+
+    def opened(self):
+        """The links handed to the desktop's URL opener so far."""
+        if not os.path.exists(self.opened_log):
+            return []
+        with open(self.opened_log) as log:
+            return log.read().splitlines()
+
+    def wait_exit(self, timeout=10):
+        try:
+            return self.process.wait(timeout)
+        except subprocess.TimeoutExpired:
+            raise Timeout("the program did not end")
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.terminate()
+            try:
+                self.process.wait(5)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+        self.log.close()
+
+    # Waiting --------------------------------------------------------------------------------
+
+    def wait(self, condition, timeout=10.0, what="a condition"):
+        """Polls `condition` (pumping the accessibility events) until it gives something true."""
+        from gi.repository import GLib
+        context = GLib.MainContext.default()
+        deadline = time.monotonic() + timeout
+        while True:
+            while context.pending():
+                context.iteration(False)
+            try:
+                result = condition()
+            except Exception:
+                result = None
+            if result:
+                return result
+            if time.monotonic() > deadline:
+                raise Timeout(f"waited {timeout} s for {what}")
+            if self.process.poll() is not None and condition != self._exited:
+                raise Timeout(f"the program ended (code {self.process.returncode}) while waiting for {what}")
+            time.sleep(0.05)
+
+    def _exited(self):
+        return self.process.poll() is not None
+
+    # Finding ---------------------------------------------------------------------------------
+
+    def windows(self):
+        return [self.app.getChildAtIndex(i) for i in range(self.app.childCount)]
+
+    def window(self, role, name=None, timeout=10.0):
+        """A showing top-level window of that role (and name)."""
+        def find():
+            for window in self.windows():
+                if window.getRoleName() == role and (name is None or window.name == name) and \
+                        self.has_state(window, "showing"):
+                    return window
+            return None
+        return self.wait(find, timeout, what=f"a {role} window {name!r}")
+
+    def no_window(self, role, name=None, timeout=10.0):
+        def gone():
+            return not any(w.getRoleName() == role and (name is None or w.name == name)
+                           and self.has_state(w, "showing") for w in self.windows())
+        self.wait(gone, timeout, what=f"the {role} window {name!r} to close")
+
+    def find(self, root, role, name=None, prefix=None):
+        """The first descendant of `root` with that role whose name is `name` or starts with `prefix`."""
+        def matches(node):
+            if node.getRoleName() != role:
+                return False
+            if name is not None:
+                return node.name == name
+            return prefix is None or node.name.startswith(prefix)
+        found = self.pyatspi.findDescendant(root, matches, breadth_first=True)
+        if found is None:
+            raise AssertionError(f"no {role} {name or prefix!r} in {root.name!r}")
+        return found
+
+    def all(self, root, role):
+        return self.pyatspi.findAllDescendants(root, lambda node: node.getRoleName() == role)
+
+    def has_state(self, node, state):
+        return node.getState().contains(getattr(self.pyatspi, "STATE_" + state.upper()))
+
+    def focused(self):
+        """The object with the keyboard focus in any of the program's windows."""
+        for window in self.windows():
+            found = self.pyatspi.findDescendant(window, lambda node: self.has_state(node, "focused"))
+            if found is not None:
+                return found
+        return None
+
+    # Acting as a screen reader does --------------------------------------------------------
+
+    def press(self, node, action="Press"):
+        """Runs an action without waiting for a reply: Qt runs it inside the call, and a slot that
+        opens a modal window would keep the call from returning until the window closes."""
+        from gi.repository import Gio, GLib
+        actions = node.queryAction()
+        names = [actions.getName(i) for i in range(actions.nActions)]
+        if action not in names:
+            raise AssertionError(f"{node.getRoleName()} {node.name!r} has no action {action!r}: {names}")
+        message = Gio.DBusMessage.new_method_call(node.app.bus_name, node.path, "org.a11y.atspi.Action",
+                                                  "DoAction")
+        message.set_body(GLib.Variant("(i)", (names.index(action),)))
+        message.set_flags(Gio.DBusMessageFlags.NO_REPLY_EXPECTED)
+        self.session.a11y_bus.send_message(message, Gio.DBusSendMessageFlags.NONE)
+        self.session.a11y_bus.flush_sync(None)
+
+    def value(self, node):
+        return node.queryValue()
+
+    def set_value(self, node, number):
+        if not self.has_state(node, "enabled"):
+            raise AssertionError(f"{node.name!r} is disabled: no player could set it")
+        node.queryValue().currentValue = number
+
+    def wait_name(self, node, name, timeout=10.0):
+        return self.wait(lambda: node.name == name and name, timeout,
+                         what=f"{node.getRoleName()} to be named {name!r} (is {node.name!r})")
+
+    # Acting with the real keyboard and mouse --------------------------------------------------
+
+    def click(self, node):
+        x, y, width, height = node.queryComponent().getExtents(self.pyatspi.DESKTOP_COORDS)
+        subprocess.run(["xdotool", "mousemove", str(x + width // 2), str(y + height // 2), "click", "1"],
+                       check=True)
+
+    def keys(self, *keys):
+        subprocess.run(["xdotool", "key", "--delay", "30", *keys], check=True)
+
+    def type(self, text):
+        subprocess.run(["xdotool", "type", "--delay", "30", text], check=True)
+
+
+class Listener:
+    """Writes down the accessibility events of one kind, as a screen reader hears them."""
+
+    def __init__(self, game, event_type):
+        self.game = game
+        self.event_type = event_type
+        self.heard = []
+        game.pyatspi.Registry.registerEventListener(self._hear, event_type)
+
+    def _hear(self, event):
+        try:
+            self.heard.append((event.source.getRoleName(), event.source.name))
+        except Exception:
+            pass
+
+    def close(self):
+        self.game.pyatspi.Registry.deregisterEventListener(self._hear, self.event_type)
+
+
+def dice_for(ms_since_midnight):
+    """The two dice the game draws when the clock reads this time of day (its random source)."""
+    seed = ms_since_midnight
+    dice = []
+    for _ in range(2):
+        seed = (seed * 134775813 + 1) % 2**32
+        dice.append(((seed * 6) >> 32) + 1)
+    return tuple(dice)
+
+
+def clock_for(first, second, after=12 * 3600 * 1000):
+    """The first time of day from `after` at which a roll shows these two dice."""
+    ms = after
+    while dice_for(ms) != (first, second):
+        ms += 1
+    return ms

@@ -1,0 +1,86 @@
+// What the desktop shows of the program beyond its own windows: Qt's texts in Russian, the window
+// icon at every size, the single "OK" of the program's boxes.
+#include "ModalCatcher.h"
+#include "platform/Application.h"
+#include "platform/HandlerGuard.h"
+#include "platform/base/Exceptions.h"
+
+#include <QLineEdit>
+#include <QMenu>
+#include <QTextEdit>
+#include <QtTest>
+
+namespace {
+
+QStringList ActionTexts(QMenu* menu) {
+    QStringList texts;
+    for (const QAction* action : menu->actions()) {
+        if (!action->isSeparator()) texts << action->text().section(u'\t', 0, 0);
+    }
+    delete menu;
+    return texts;
+}
+
+QStringList ButtonTexts(QWidget& box) {
+    QStringList texts;
+    for (const QAbstractButton* button : box.findChildren<QAbstractButton*>()) texts << button->text();
+    return texts;
+}
+
+} // namespace
+
+class DesktopLookTests : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Whatever the user's locale, the context menus of the edit fields and of the Help text speak Russian.
+    void QtTextsAreRussian() {
+        QLineEdit field;
+        QTextEdit help;
+        const QStringList fieldMenu = ActionTexts(field.createStandardContextMenu());
+        const QStringList helpMenu = ActionTexts(help.createStandardContextMenu());
+        for (const QString& text : {QStringLiteral("&Отменить действие"), QStringLiteral("&Копировать"),
+                                    QStringLiteral("В&ставить"), QStringLiteral("Выделить всё")}) {
+            QVERIFY2(fieldMenu.contains(text), qPrintable(text));
+            QVERIFY2(helpMenu.contains(text), qPrintable(text));
+        }
+    }
+
+    void BoxesKeepTheirSingleOk() {
+        QStringList noticeButtons, errorButtons;
+        ModalCatcher catcher;
+        catcher.onShown = [&](QWidget& box) { (noticeButtons.isEmpty() ? noticeButtons : errorButtons) = ButtonTexts(box); };
+        Application->Notice(QStringLiteral("Текст"));
+        RunGuarded([] { throw Exception(QStringLiteral("Ошибка")); });
+        QCOMPARE(catcher.seen.size(), size_t{2});
+        QCOMPARE(noticeButtons, QStringList{QStringLiteral("OK")});
+        QCOMPARE(errorButtons, QStringList{QStringLiteral("OK")});
+    }
+
+    // MAINICON at 32 pixels, smooth renderings of the same picture at the other theme sizes.
+    void WindowIconComesInEverySize() {
+        const QIcon icon = Application->windowIcon();
+        QList<int> sizes;
+        for (const QSize& size : icon.availableSizes()) {
+            QCOMPARE(size.width(), size.height());
+            sizes << size.width();
+        }
+        std::sort(sizes.begin(), sizes.end());
+        QCOMPARE(sizes, (QList<int>{16, 22, 24, 32, 48, 64, 128, 256}));
+        const QImage mainIcon = QImage(QStringLiteral(":/ICON/MAINICON")).convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(icon.pixmap(32).toImage().convertToFormat(QImage::Format_ARGB32), mainIcon);
+        QCOMPARE(icon.pixmap(256).size(), QSize(256, 256));
+    }
+};
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // A user who reads English: the program still shows Qt's texts in Russian.
+    qputenv("LANG", "en_US.UTF-8");
+    qputenv("LANGUAGE", "en_US");
+    TApplication application(argc, argv);
+    DesktopLookTests tests;
+    return QTest::qExec(&tests, argc, argv);
+}
+
+#include "DesktopLookTests.moc"
