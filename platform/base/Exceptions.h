@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <cstdint>
 #include <exception>
 #include <stdexcept>
 #include <string>
@@ -40,6 +41,12 @@ public:
 class EInvalidGraphic : public Exception {
 public:
     using Exception::Exception;
+};
+
+// A picture too large to hold in memory: not a damaged picture, so it is never swallowed as one.
+class EOutOfResources : public Exception {
+public:
+    EOutOfResources(int64_t width, int64_t height);
 };
 
 // A picture that cannot be turned into the requested kind: "Cannot assign a %s to a %s".

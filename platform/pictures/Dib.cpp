@@ -1,6 +1,9 @@
 #include "platform/pictures/Dib.h"
 
+#include "platform/base/Exceptions.h"
+
 #include <QByteArray>
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <new>
@@ -63,7 +66,6 @@ void ReadPalette(const LittleEndianBytes& bytes, uint32_t colorsUsed, uint64_t e
 
 void CheckGeometry(const DibInfo& info) {
     if (info.width <= 0 || info.height <= 0) Reject("empty or negative size");
-    if (uint64_t(info.width) * uint64_t(info.height) > kMaxDibPixels) Reject("too many pixels");
 }
 
 void CheckEncoding(const DibInfo& info) {
@@ -135,9 +137,12 @@ struct Channel {
     }
 };
 
+// The pixel budget is the only limit on a picture's size: beyond it, or when memory runs out, the
+// picture is not damaged but too large to hold.
 QImage Allocate(int width, int height, QImage::Format format) {
+    if (uint64_t(width) * uint64_t(height) > kMaxDibPixels) throw EOutOfResources(width, height);
     QImage image(width, height, format);
-    if (image.isNull()) Reject("picture too large for memory");
+    if (image.isNull()) throw EOutOfResources(width, height);
     return image;
 }
 
@@ -176,7 +181,7 @@ int TargetLine(const DibInfo& info, int storedRow) { return info.topDown ? store
 
 QImage DecodeUncompressed(const DibInfo& info, std::span<const uint8_t> pixels) {
     const uint64_t stride = DibRowStride(info.width, info.bitCount);
-    if (stride * uint64_t(info.height) > pixels.size()) Reject("pixel data missing");
+    if (DibPixelBytes(info) > pixels.size()) Reject("pixel data missing");
     const bool indexed = info.bitCount <= 8;
     const QImage::Format format =
         indexed ? QImage::Format_Indexed8 : (info.masks[3] ? QImage::Format_ARGB32 : QImage::Format_RGB32);
@@ -191,18 +196,17 @@ QImage DecodeUncompressed(const DibInfo& info, std::span<const uint8_t> pixels) 
     return image;
 }
 
-// Walks the run-length codes of an RLE8 or RLE4 picture; rows count from the bottom.
+// Walks the run-length codes of an RLE8 or RLE4 picture as Windows does; rows count from the
+// bottom. The picture is drawn as far as the codes go: a missing end mark or literal ends it, a run
+// is cut at the row's end, a move below the last row ends it, and what no code reaches keeps the
+// first palette colour.
 class RleDecoder {
 public:
     RleDecoder(const DibInfo& info, std::span<const uint8_t> data, QImage& image)
         : info_(info), data_(data), image_(image), nibbles_(info.compression == BiRle4) {}
 
     void Run() {
-        while (true) {
-            if (!data_.Has(at_, 2)) {
-                if (y_ >= info_.height) return;  // every row ended, only the end mark is missing
-                Reject("compressed data ends early");
-            }
+        while (y_ < info_.height && data_.Has(at_, 2)) {
             const uint8_t count = data_.U8(at_), value = data_.U8(at_ + 1);
             at_ += 2;
             if (count > 0) Repeat(count, value);
@@ -215,10 +219,11 @@ public:
 
 private:
     void Put(unsigned index) {
-        if (y_ >= info_.height || x_ >= info_.width) Reject("run beyond the picture");
-        image_.scanLine(info_.height - 1 - y_)[x_++] = CheckedIndex(info_, index);
+        if (x_ < info_.width) image_.scanLine(info_.height - 1 - y_)[x_] = CheckedIndex(info_, index);
+        ++x_;
     }
     void Repeat(int count, uint8_t value) {
+        count = std::min(count, std::max(info_.width - x_, 0));
         for (int i = 0; i < count; ++i) Put(nibbles_ ? (i % 2 == 0 ? value >> 4 : value & 0x0F) : value);
     }
     void NextLine() {
@@ -226,19 +231,24 @@ private:
         ++y_;
     }
     void Move() {
-        x_ += data_.U8(at_);
+        if (!data_.Has(at_, 2)) {
+            y_ = info_.height;
+            return;
+        }
+        x_ = int(std::min<int64_t>(int64_t(x_) + data_.U8(at_), info_.width));
         y_ += data_.U8(at_ + 1);
         at_ += 2;
-        if (x_ > info_.width || y_ >= info_.height) Reject("move beyond the picture");
     }
     void Literal(int count) {
         const uint64_t bytes = nibbles_ ? (uint64_t(count) + 1) / 2 : uint64_t(count);
-        const auto literal = data_.Sub(at_, bytes);
-        for (int i = 0; i < count; ++i) {
-            const uint8_t byte = literal[nibbles_ ? i / 2 : i];
+        const uint64_t present = std::min<uint64_t>(bytes, data_.Size() - at_);
+        const int drawn = present == bytes ? count : int(nibbles_ ? present * 2 : present);
+        for (int i = 0; i < drawn; ++i) {
+            const uint8_t byte = data_.U8(at_ + uint64_t(nibbles_ ? i / 2 : i));
             Put(nibbles_ ? (i % 2 == 0 ? byte >> 4 : byte & 0x0F) : byte);
         }
         at_ += bytes + bytes % 2;  // literals are padded to whole 16-bit words
+        if (present < bytes) y_ = info_.height;
     }
 
     const DibInfo& info_;
@@ -251,8 +261,6 @@ private:
 };
 
 QImage DecodeRunLength(const DibInfo& info, std::span<const uint8_t> data) {
-    const uint64_t pixelCount = uint64_t(info.width) * uint64_t(info.height);
-    if (pixelCount > uint64_t(data.size()) * kMaxRlePixelsPerByte) Reject("too many pixels for the data");
     QImage image = Allocate(info.width, info.height, QImage::Format_Indexed8);
     image.setColorTable(info.palette);
     image.fill(CheckedIndex(info, 0));
@@ -269,6 +277,12 @@ DibInfo ReadDibInfo(const LittleEndianBytes& bytes) {
 }
 
 uint64_t DibRowStride(int width, int bitCount) { return (uint64_t(width) * uint64_t(bitCount) + 31) / 32 * 4; }
+
+uint64_t DibPixelBytes(const DibInfo& info) {
+    const uint64_t stride = DibRowStride(info.width, info.bitCount);
+    const uint64_t rows = uint64_t(std::max(info.height, 0));
+    return rows != 0 && stride > UINT64_MAX / rows ? UINT64_MAX : stride * rows;
+}
 
 QImage DecodeDibPixels(const DibInfo& info, std::span<const uint8_t> pixels) {
     if (info.compression == BiRle8 || info.compression == BiRle4) return DecodeRunLength(info, pixels);

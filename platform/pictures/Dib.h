@@ -26,18 +26,18 @@ struct DibInfo {
     uint64_t size = 0;  // bytes taken by the header, the masks and the palette
 };
 
-// Largest picture accepted, in pixels: its 32-bit copy stays within a gigabyte.
+// Largest picture held, in pixels: its 32-bit copy stays within a gigabyte. A larger one raises
+// EOutOfResources, not MalformedBytes: it may be a sound picture, only too large for us.
 inline constexpr uint64_t kMaxDibPixels = uint64_t(1) << 28;
-// Compressed rows may describe more pixels than they take bytes, but a real file spends a byte or
-// two per run of at most 255 pixels or per skipped row; far beyond that is a hostile header.
-inline constexpr uint64_t kMaxRlePixelsPerByte = 4096;
 
 // Reads the info header at the start of bytes and the masks and palette that follow it.
 DibInfo ReadDibInfo(const LittleEndianBytes& bytes);
 
 // Bytes one row of uncompressed pixels takes, padded to a multiple of 4.
 uint64_t DibRowStride(int width, int bitCount);
+// Bytes all rows of uncompressed pixels take; UINT64_MAX when that does not fit in 64 bits.
+uint64_t DibPixelBytes(const DibInfo& info);
 
-// Decodes the pixel rows: Indexed8 with the palette for 1, 4 and 8 bits per pixel, RGB32 otherwise
+// Decodes the pixel rows (EOutOfResources for a picture beyond the pixel budget): Indexed8 with the palette for 1, 4 and 8 bits per pixel, RGB32 otherwise
 // (ARGB32 when bit fields give an alpha channel).
 QImage DecodeDibPixels(const DibInfo& info, std::span<const uint8_t> pixels);

@@ -3,6 +3,7 @@
 #include <QRect>
 #include <QSize>
 #include <QSizeF>
+#include <QTransform>
 
 #include <cstdint>
 #include <span>
@@ -21,6 +22,9 @@ struct Layout {
     size_t recordBytes = 0;
     int objectSlots = 0;
 };
+
+// Where the reference device's pixels land on the picture (the frame filling (0, 0) to `pixels`).
+QTransform DeviceToPicture(const Layout& layout);
 
 // Whether the bytes begin with an enhanced metafile header record.
 bool Recognises(std::span<const uint8_t> bytes);

@@ -87,7 +87,7 @@ QImage DecodeDibEntry(std::span<const uint8_t> data) {
     if (info.compression != BiRgb || info.topDown || info.height % 2 != 0) throw MalformedBytes("bad icon bitmap");
     info.height /= 2;
     if (info.bitCount == 32) info.masks[3] = 0xFF000000;
-    const uint64_t colourBytes = DibRowStride(info.width, info.bitCount) * uint64_t(info.height);
+    const uint64_t colourBytes = DibPixelBytes(info);
     const uint64_t maskStride = DibRowStride(info.width, 1);
     const auto colours = entry.Sub(info.size, colourBytes);
     const auto mask = entry.Sub(info.size + colourBytes, maskStride * uint64_t(info.height));

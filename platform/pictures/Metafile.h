@@ -9,9 +9,11 @@
 // A Windows metafile (".wmf", placeable or standard) or an enhanced metafile (".emf"), told apart by
 // their headers. Loading checks the header and every record, and records the drawing once as a
 // QPicture, so drawing at any size stays sharp. Drawn: window and viewport mapping (and the world
-// transform of enhanced metafiles), pens, solid and hatched brushes, fonts and text, lines,
-// rectangles, rounded rectangles, ellipses, polygons and polylines. Not drawn: bitmaps, arcs,
-// Bézier curves, regions and clipping.
+// transform of enhanced metafiles), pens (dashed, geometric, with caps and joins), solid, hatched
+// and pattern brushes, ROP2 modes, fonts and text (escapement, alignment, advances, opaque boxes),
+// lines, shapes, Bézier curves, arcs, chords and pies, paths, clipping by rectangles, regions and
+// paths, embedded bitmaps (through our DIB reader) and gradient fills. Records we do not draw are
+// skipped.
 class TMetafile : public TGraphic {
 public:
     TMetafile() = default;

@@ -1,8 +1,9 @@
 #include "platform/pictures/MetafileCanvas.h"
 
-#include <QFontMetricsF>
+#include "platform/pictures/MetafileArcs.h"
+
 #include <QPainter>
-#include <QPainterPath>
+#include <QPainterPathStroker>
 
 #include <algorithm>
 #include <cmath>
@@ -10,10 +11,66 @@
 namespace {
 
 enum MapMode { kText = 1, kLoMetric, kHiMetric, kLoEnglish, kHiEnglish, kTwips, kIsotropic, kAnisotropic };
-enum TextAlign { kAlignRight = 2, kAlignCenter = 6, kAlignBottom = 8, kAlignBaseline = 24 };
+enum Rop2 { kR2Black = 1, kR2Nop = 11, kR2CopyPen = 13, kR2White = 16 };
 
-// Millimetres per logical unit of the metric and English mapping modes, whose y axis points up.
-double MillimetresPerUnit(int mapMode) {
+QPainter::CompositionMode Rop2Mode(int rop2) {
+    switch (rop2) {
+    case 1: return QPainter::RasterOp_ClearDestination;
+    case 2: return QPainter::RasterOp_NotSourceAndNotDestination;
+    case 3: return QPainter::RasterOp_NotSourceAndDestination;
+    case 4: return QPainter::RasterOp_NotSource;
+    case 5: return QPainter::RasterOp_SourceAndNotDestination;
+    case 6: return QPainter::RasterOp_NotDestination;
+    case 7: return QPainter::RasterOp_SourceXorDestination;
+    case 8: return QPainter::RasterOp_NotSourceOrNotDestination;
+    case 9: return QPainter::RasterOp_SourceAndDestination;
+    case 10: return QPainter::RasterOp_NotSourceXorDestination;
+    case 12: return QPainter::RasterOp_NotSourceOrDestination;
+    case 14: return QPainter::RasterOp_SourceOrNotDestination;
+    case 15: return QPainter::RasterOp_SourceOrDestination;
+    case 16: return QPainter::RasterOp_SetDestination;
+    default: return QPainter::CompositionMode_SourceOver;
+    }
+}
+
+// Appends the figures of source after its opening move, so that they go on from where target stands.
+void Continue(QPainterPath& target, const QPainterPath& source) {
+    for (int i = 1; i < source.elementCount(); ++i) {
+        const QPainterPath::Element element = source.elementAt(i);
+        if (element.isMoveTo()) {
+            target.moveTo(element);
+        } else if (element.isLineTo()) {
+            target.lineTo(element);
+        } else if (element.isCurveTo() && i + 2 < source.elementCount()) {
+            target.cubicTo(element, source.elementAt(i + 1), source.elementAt(i + 2));
+            i += 2;
+        }
+    }
+}
+
+// The path from a point on through the figures of another path, joined to it by a line.
+QPainterPath From(QPointF start, const QPainterPath& then) {
+    QPainterPath path(start);
+    if (then.elementCount() == 0) return path;
+    path.lineTo(then.elementAt(0));
+    Continue(path, then);
+    return path;
+}
+
+QPainterPath RectanglePath(const QRectF& box) {
+    QPainterPath path;
+    path.addRect(box);
+    return path;
+}
+
+}  // namespace
+
+bool MetafileCanvas::IsFinite(const QTransform& t) {
+    const double parts[] = {t.m11(), t.m12(), t.m21(), t.m22(), t.dx(), t.dy()};
+    return std::all_of(std::begin(parts), std::end(parts), [](double part) { return std::isfinite(part); });
+}
+
+double MetafileCanvas::MillimetresPerUnit(int mapMode) {
     switch (mapMode) {
     case kLoMetric: return 0.1;
     case kHiMetric: return 0.01;
@@ -23,63 +80,6 @@ double MillimetresPerUnit(int mapMode) {
     default: return 0;
     }
 }
-
-// Fonts are laid out at this size and scaled by the painter, so text keeps its proportions at any
-// mapping and a huge logical height never makes the font engine render huge glyphs while recording.
-constexpr double kLayoutPixels = 100;
-// Windows' system font when a metafile asks for the default height.
-constexpr double kDefaultFontDevicePixels = 16;
-
-QPen ToQPen(const MetafileCanvas::Pen& pen) {
-    const int style = pen.style & 0x0F;
-    if (style == 5) return Qt::NoPen;  // PS_NULL
-    // GDI draws dashes only with thin pens; wider pens are solid with round ends and joins.
-    if (pen.width <= 1) {
-        static constexpr Qt::PenStyle kStyles[] = {Qt::SolidLine, Qt::DashLine, Qt::DotLine, Qt::DashDotLine, Qt::DashDotDotLine};
-        QPen thin(pen.colour, 0, style < 5 ? kStyles[style] : Qt::SolidLine);
-        thin.setCosmetic(true);
-        return thin;
-    }
-    return QPen(pen.colour, pen.width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-}
-
-QBrush ToQBrush(const MetafileCanvas::Brush& brush) {
-    static constexpr Qt::BrushStyle kHatches[] = {Qt::HorPattern, Qt::VerPattern, Qt::FDiagPattern, Qt::BDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern};
-    if (brush.style == 1) return Qt::NoBrush;  // BS_NULL
-    if (brush.style == 2 && brush.hatch >= 0 && brush.hatch < 6) return QBrush(brush.colour, kHatches[brush.hatch]);
-    return QBrush(brush.colour);
-}
-
-QFont ToQFont(const MetafileCanvas::Font& font) {
-    QFont result;
-    if (!font.face.isEmpty()) result.setFamily(font.face);
-    result.setPixelSize(int(kLayoutPixels));
-    // Windows weights run from 100 to 900 as Qt's do; 0 leaves the choice to the font mapper.
-    result.setWeight(font.weight <= 0 ? QFont::Normal : QFont::Weight(std::min(font.weight, 1000)));
-    result.setItalic(font.italic);
-    result.setUnderline(font.underline);
-    result.setStrikeOut(font.strikeOut);
-    return result;
-}
-
-MetafileCanvas::Object StockObject(uint32_t stock) {
-    using Brush = MetafileCanvas::Brush;
-    using Pen = MetafileCanvas::Pen;
-    switch (stock) {
-    case 0: return Brush{0, Qt::white};
-    case 1: return Brush{0, QColor(192, 192, 192)};
-    case 2: return Brush{0, QColor(128, 128, 128)};
-    case 3: return Brush{0, QColor(64, 64, 64)};
-    case 4: return Brush{0, Qt::black};
-    case 5: return Brush{1, Qt::black};
-    case 6: return Pen{0, 0, Qt::white};
-    case 7: return Pen{0, 0, Qt::black};
-    case 8: return Pen{5, 0, Qt::black};
-    default: return stock >= 10 && stock <= 17 ? MetafileCanvas::Object(MetafileCanvas::Font{}) : MetafileCanvas::Object();
-    }
-}
-
-}  // namespace
 
 MetafileCanvas::MetafileCanvas(QPainter& painter, const Device& device)
     : painter_(painter), device_(device), objects_(size_t(std::max(device.objectSlots, 0))) {
@@ -103,16 +103,30 @@ void MetafileCanvas::SetViewportExtent(QSizeF extent) {
     if (extent.width() != 0 && extent.height() != 0) state_.viewportExtent = extent;
 }
 
+void MetafileCanvas::OffsetWindowOrigin(QPointF offset) { state_.windowOrigin += offset; }
+
+void MetafileCanvas::OffsetViewportOrigin(QPointF offset) { state_.viewportOrigin += offset; }
+
+void MetafileCanvas::ScaleWindowExtent(double xNumerator, double xDenominator, double yNumerator, double yDenominator) {
+    if (xDenominator == 0 || yDenominator == 0) return;
+    SetWindowExtent(QSizeF(state_.windowExtent.width() * xNumerator / xDenominator, state_.windowExtent.height() * yNumerator / yDenominator));
+}
+
+void MetafileCanvas::ScaleViewportExtent(double xNumerator, double xDenominator, double yNumerator, double yDenominator) {
+    if (xDenominator == 0 || yDenominator == 0) return;
+    SetViewportExtent(QSizeF(state_.viewportExtent.width() * xNumerator / xDenominator, state_.viewportExtent.height() * yNumerator / yDenominator));
+}
+
 // A transform with infinite or undefined parts would make every later shape meaningless.
 void MetafileCanvas::SetWorldTransform(const QTransform& transform) {
-    const double parts[] = {transform.m11(), transform.m12(), transform.m21(), transform.m22(), transform.dx(), transform.dy()};
-    if (std::all_of(std::begin(parts), std::end(parts), [](double part) { return std::isfinite(part); })) state_.world = transform;
+    if (IsFinite(transform)) state_.world = transform;
 }
 
 void MetafileCanvas::ModifyWorldTransform(const QTransform& transform, int mode) {
     if (mode == 1) state_.world.reset();
     if (mode == 2) SetWorldTransform(transform * state_.world);
     if (mode == 3) SetWorldTransform(state_.world * transform);
+    if (mode == 4) SetWorldTransform(transform);
 }
 
 void MetafileCanvas::CreateObject(const Object& object) {
@@ -125,24 +139,41 @@ void MetafileCanvas::CreateObjectAt(uint32_t slot, const Object& object) {
     if (slot < objects_.size()) objects_[slot] = object;
 }
 
-void MetafileCanvas::SelectObject(uint32_t slot) {
-    if (slot >= objects_.size() || !objects_[slot]) return;
-    if (const auto* pen = std::get_if<Pen>(&*objects_[slot])) state_.pen = *pen;
-    if (const auto* brush = std::get_if<Brush>(&*objects_[slot])) state_.brush = *brush;
-    if (const auto* font = std::get_if<Font>(&*objects_[slot])) state_.font = *font;
-}
-
-void MetafileCanvas::SelectStockObject(uint32_t stock) {
-    const Object object = StockObject(stock);
+void MetafileCanvas::SelectInState(const Object& object) {
     if (const auto* pen = std::get_if<Pen>(&object)) state_.pen = *pen;
     if (const auto* brush = std::get_if<Brush>(&object)) state_.brush = *brush;
     if (const auto* font = std::get_if<Font>(&object)) state_.font = *font;
 }
 
+// Selecting a region into a device context clips to it, as SelectClipRgn does.
+void MetafileCanvas::SelectObject(uint32_t slot) {
+    if (slot >= objects_.size() || !objects_[slot]) return;
+    if (const auto* region = std::get_if<Region>(&*objects_[slot])) return SelectClipRegion(region->area, kCopy, true);
+    SelectInState(*objects_[slot]);
+}
+
+void MetafileCanvas::SelectStockObject(uint32_t stock) { SelectInState(MetafileStyle::StockObject(stock)); }
+
 void MetafileCanvas::DeleteObject(uint32_t slot) {
     if (slot >= objects_.size() || !objects_[slot]) return;
     objects_[slot].reset();
     freeSlots_.push(slot);
+}
+
+std::optional<MetafileCanvas::Brush> MetafileCanvas::BrushAt(uint32_t slot) const {
+    if (slot >= objects_.size() || !objects_[slot]) return std::nullopt;
+    if (const auto* brush = std::get_if<Brush>(&*objects_[slot])) return *brush;
+    return std::nullopt;
+}
+
+std::optional<MetafileCanvas::Region> MetafileCanvas::RegionAt(uint32_t slot) const {
+    if (slot >= objects_.size() || !objects_[slot]) return std::nullopt;
+    if (const auto* region = std::get_if<Region>(&*objects_[slot])) return *region;
+    return std::nullopt;
+}
+
+void MetafileCanvas::SetRop2(int mode) {
+    if (mode >= kR2Black && mode <= kR2White) state_.rop2 = mode;
 }
 
 void MetafileCanvas::SaveState() { saved_.push_back(state_); }
@@ -154,93 +185,326 @@ void MetafileCanvas::RestoreState(int relative) {
     saved_.resize(size_t(index));
 }
 
-QTransform MetafileCanvas::LogicalToPainter() const {
+QTransform MetafileCanvas::LogicalToDevice() const {
     double scaleX = 1;
     double scaleY = 1;
     if (state_.mapMode == kIsotropic || state_.mapMode == kAnisotropic) {
         scaleX = state_.viewportExtent.width() / state_.windowExtent.width();
         scaleY = state_.viewportExtent.height() / state_.windowExtent.height();
+        if (state_.mapMode == kIsotropic) {
+            // Isotropic: both axes take the smaller scale, each keeping its own direction.
+            const double scale = std::min(std::abs(scaleX), std::abs(scaleY));
+            scaleX = std::copysign(scale, scaleX);
+            scaleY = std::copysign(scale, scaleY);
+        }
     } else if (const double millimetres = MillimetresPerUnit(state_.mapMode); millimetres > 0) {
         scaleX = device_.pixelsPerMillimetre.width() * millimetres;
         scaleY = -device_.pixelsPerMillimetre.height() * millimetres;
     }
     const QTransform toDevice(scaleX, 0, 0, scaleY, state_.viewportOrigin.x() - state_.windowOrigin.x() * scaleX,
                               state_.viewportOrigin.y() - state_.windowOrigin.y() * scaleY);
-    return state_.world * toDevice * device_.toPainter;
+    return state_.world * toDevice;
 }
 
-void MetafileCanvas::PrepareShape() {
-    painter_.setTransform(LogicalToPainter());
-    painter_.setPen(ToQPen(state_.pen));
-    painter_.setBrush(ToQBrush(state_.brush));
+QTransform MetafileCanvas::LogicalToPainter() const { return LogicalToDevice() * device_.toPainter; }
+
+// Arcs turn counter-clockwise on the device by default; a mapping that mirrors turns them round.
+bool MetafileCanvas::CounterClockwiseOnPainter() const { return !state_.arcClockwise == (LogicalToDevice().determinant() >= 0); }
+
+bool MetafileCanvas::Drawing(const std::function<void()>& draw, bool usesRop2) {
+    if (usesRop2 && state_.rop2 == kR2Nop) return false;
+    const QTransform mapping = LogicalToPainter();
+    if (!IsFinite(mapping) || mapping.determinant() == 0) return false;
+    painter_.save();
+    // Always clipped, at least to the picture: a picture records a clip without one before it as
+    // replacing the clip it is later drawn with, so the picture's own rectangle must stand in for it.
+    painter_.resetTransform();
+    if (state_.clip) painter_.setClipPath(*state_.clip, Qt::IntersectClip);
+    else painter_.setClipRect(device_.picture, Qt::IntersectClip);
+    if (usesRop2 && state_.rop2 != kR2CopyPen) painter_.setCompositionMode(Rop2Mode(state_.rop2));
+    painter_.setTransform(mapping);
+    draw();
+    painter_.restore();
+    return true;
 }
 
-void MetafileCanvas::PrepareOutline() {
-    PrepareShape();
-    painter_.setBrush(Qt::NoBrush);
+void MetafileCanvas::Shape(const QPainterPath& logical, Paint paint) {
+    if (buildingPath_) {
+        path_.addPath(LogicalToPainter().map(logical));
+        figureOpen_ = false;
+        return;
+    }
+    Draw(logical, paint);
+}
+
+void MetafileCanvas::Draw(const QPainterPath& logical, Paint paint) {
+    Drawing([&] {
+        const bool fill = paint != Paint::kStroke && !MetafileStyle::IsNullBrush(state_.brush);
+        const bool stroke = paint != Paint::kFill && !MetafileStyle::IsNullPen(state_.pen);
+        QPainterPath shape = logical;
+        shape.setFillRule(state_.fillRule);
+        if (fill) {
+            // A hatched brush fills its gaps with the background colour when the background is opaque.
+            if (MetafileStyle::IsHatched(state_.brush) && state_.opaqueBackground) painter_.fillPath(shape, state_.backgroundColour);
+            QBrush brush = MetafileStyle::ToQBrush(state_.brush);
+            // Pattern brushes are laid out in device pixels, whatever the mapping.
+            if (brush.style() == Qt::TexturePattern) brush.setTransform(device_.toPainter * LogicalToPainter().inverted());
+            painter_.fillPath(shape, brush);
+        }
+        if (stroke) painter_.strokePath(shape, Tamed(MetafileStyle::ToQPen(state_.pen), shape));
+    });
+}
+
+// A pen far wider than the picture paints no more than one as wide as the picture, and dashes
+// finer than a pixel, or more than anyone could count, look solid; drawing them as they are would
+// take the painter minutes.
+QPen MetafileCanvas::Tamed(QPen pen, const QPainterPath& logical) const {
+    constexpr double kMostDashes = 20000;
+    const double scale = pen.isCosmetic() ? 1 : std::sqrt(std::abs(LogicalToPainter().determinant()));
+    const double widest = 2 * (device_.picture.width() + device_.picture.height()) + 16;
+    if (!(scale > 0) || !std::isfinite(scale)) return QPen(pen.color(), 0);
+    if (!pen.isCosmetic() && pen.widthF() * scale > widest) pen.setWidthF(widest / scale);
+    if (pen.style() != Qt::CustomDashLine) return pen;
+    double period = 0;
+    for (const qreal length : pen.dashPattern()) period += length;
+    period *= std::max(pen.widthF(), 1.0) * scale;
+    const double length = logical.length() * std::sqrt(std::abs(LogicalToPainter().determinant()));
+    if (!(period >= 1) || !(length / period <= kMostDashes)) pen.setStyle(Qt::SolidLine);
+    return pen;
+}
+
+void MetafileCanvas::AddOrStroke(const QPainterPath& logical) {
+    if (!buildingPath_) return Draw(logical, Paint::kStroke);
+    if (logical.elementCount() == 0) return;
+    ContinueFigure(logical.elementAt(0));
+    Continue(path_, LogicalToPainter().map(logical));
+    figureOpen_ = true;
+}
+
+void MetafileCanvas::ContinueFigure(QPointF logicalStart) {
+    if (figureOpen_) return;
+    path_.moveTo(LogicalToPainter().map(logicalStart));
+    figureOpen_ = true;
+}
+
+void MetafileCanvas::BeginPath() {
+    path_ = QPainterPath();
+    buildingPath_ = true;
+    figureOpen_ = false;
+}
+
+void MetafileCanvas::EndPath() { buildingPath_ = false; }
+
+void MetafileCanvas::AbortPath() {
+    path_ = QPainterPath();
+    buildingPath_ = false;
+}
+
+void MetafileCanvas::CloseFigure() {
+    if (!buildingPath_) return;
+    path_.closeSubpath();
+    figureOpen_ = false;
+}
+
+void MetafileCanvas::FillPath() {
+    buildingPath_ = false;
+    Draw(LogicalToPainter().inverted().map(path_), Paint::kFill);
+    path_ = QPainterPath();
+}
+
+void MetafileCanvas::StrokePath() {
+    buildingPath_ = false;
+    Draw(LogicalToPainter().inverted().map(path_), Paint::kStroke);
+    path_ = QPainterPath();
+}
+
+void MetafileCanvas::StrokeAndFillPath() {
+    buildingPath_ = false;
+    Draw(LogicalToPainter().inverted().map(path_), Paint::kBoth);
+    path_ = QPainterPath();
+}
+
+void MetafileCanvas::WidenPath() {
+    const QTransform mapping = LogicalToPainter();
+    if (MetafileStyle::IsNullPen(state_.pen) || !mapping.isInvertible()) return;
+    const QPen pen = MetafileStyle::ToQPen(state_.pen);
+    QPainterPathStroker stroker(pen);
+    const double pixel = 1 / std::sqrt(std::abs(mapping.determinant()));
+    if (!std::isfinite(pixel)) return;
+    if (pen.isCosmetic()) stroker.setWidth(pixel);
+    path_ = mapping.map(stroker.createStroke(mapping.inverted().map(path_)));
+}
+
+void MetafileCanvas::SelectClipPath(int mode) {
+    buildingPath_ = false;
+    QPainterPath area = path_;
+    area.setFillRule(state_.fillRule);
+    CombineClip(area, mode);
+    path_ = QPainterPath();
+}
+
+void MetafileCanvas::CombineClip(const QPainterPath& onPainter, int mode) {
+    // Nothing outside the picture shows, so the picture's rectangle stands for "everywhere".
+    const QPainterPath everywhere = RectanglePath(device_.picture);
+    const QPainterPath present = state_.clip ? *state_.clip : everywhere;
+    QPainterPath result;
+    switch (mode) {
+    case kAnd: result = present.intersected(onPainter); break;
+    case kOr: result = present.united(onPainter); break;
+    case kXor: result = present.subtracted(onPainter).united(onPainter.subtracted(present)); break;
+    case kDiff: result = present.subtracted(onPainter); break;
+    case kCopy: result = onPainter; break;
+    default: return;
+    }
+    state_.clip = result.intersected(everywhere);
+}
+
+void MetafileCanvas::IntersectClipRect(const QRectF& box) { CombineClip(LogicalToPainter().map(RectanglePath(box.normalized())), kAnd); }
+
+void MetafileCanvas::ExcludeClipRect(const QRectF& box) { CombineClip(LogicalToPainter().map(RectanglePath(box.normalized())), kDiff); }
+
+void MetafileCanvas::OffsetClip(QPointF logicalOffset) {
+    if (!state_.clip) return;
+    const QTransform mapping = LogicalToPainter();
+    state_.clip->translate(mapping.map(logicalOffset) - mapping.map(QPointF()));
+    state_.clip = state_.clip->intersected(RectanglePath(device_.picture));
+}
+
+void MetafileCanvas::SelectClipRegion(const std::optional<QPainterPath>& area, int mode, bool regionInLogicalUnits) {
+    if (!area) {
+        if (mode == kCopy) state_.clip.reset();
+        return;
+    }
+    CombineClip(regionInLogicalUnits ? LogicalToPainter().map(*area) : device_.toPainter.map(*area), mode);
+}
+
+void MetafileCanvas::FillRegion(const QPainterPath& area, bool regionInLogicalUnits, const std::optional<Brush>& brush) {
+    const Brush saved = state_.brush;
+    if (brush) state_.brush = *brush;
+    Draw(regionInLogicalUnits ? area : (device_.toPainter * LogicalToPainter().inverted()).map(area), Paint::kFill);
+    state_.brush = saved;
+}
+
+void MetafileCanvas::MoveTo(QPointF point) {
+    state_.position = point;
+    figureOpen_ = false;
 }
 
 void MetafileCanvas::LineTo(QPointF point) {
-    PrepareOutline();
-    painter_.drawLine(state_.position, point);
+    if (buildingPath_) {
+        ContinueFigure(state_.position);
+        path_.lineTo(LogicalToPainter().map(point));
+    } else {
+        QPainterPath line(state_.position);
+        line.lineTo(point);
+        Draw(line, Paint::kStroke);
+    }
     state_.position = point;
 }
 
-void MetafileCanvas::Rectangle(const QRectF& box) {
-    PrepareShape();
-    painter_.drawRect(box.normalized());
-}
+void MetafileCanvas::Rectangle(const QRectF& box) { Shape(RectanglePath(box.normalized()), Paint::kBoth); }
 
 // GDI gives the width and height of the corner ellipse; Qt wants its radii.
 void MetafileCanvas::RoundRectangle(const QRectF& box, QSizeF corner) {
-    PrepareShape();
-    painter_.drawRoundedRect(box.normalized(), std::abs(corner.width()) / 2, std::abs(corner.height()) / 2);
+    QPainterPath path;
+    path.addRoundedRect(box.normalized(), std::abs(corner.width()) / 2, std::abs(corner.height()) / 2);
+    Shape(path, Paint::kBoth);
 }
 
 void MetafileCanvas::Ellipse(const QRectF& box) {
-    PrepareShape();
-    painter_.drawEllipse(box.normalized());
+    QPainterPath path;
+    path.addEllipse(box.normalized());
+    Shape(path, Paint::kBoth);
 }
 
-void MetafileCanvas::Polygon(const QPolygonF& points) {
-    PrepareShape();
-    painter_.drawPolygon(points, state_.fillRule);
-}
-
-void MetafileCanvas::Polyline(const QPolygonF& points) {
-    PrepareOutline();
-    painter_.drawPolyline(points);
-}
+void MetafileCanvas::Polygon(const QPolygonF& points) { PolyPolygon({points}); }
 
 void MetafileCanvas::PolyPolygon(const std::vector<QPolygonF>& polygons) {
     QPainterPath path;
-    path.setFillRule(state_.fillRule);
     for (const QPolygonF& polygon : polygons) {
+        if (polygon.isEmpty()) continue;
         path.addPolygon(polygon);
         path.closeSubpath();
     }
-    PrepareShape();
-    painter_.drawPath(path);
+    Shape(path, Paint::kBoth);
 }
 
-void MetafileCanvas::Text(QPointF reference, const QString& text) {
-    const QTransform mapping = LogicalToPainter();
-    // The height is measured along the mapped y axis, whatever the mapping turns or stretches.
-    const double pixels = state_.font.height != 0 ? std::abs(state_.font.height) * std::hypot(mapping.m21(), mapping.m22())
-                                                   : kDefaultFontDevicePixels * std::abs(device_.toPainter.m22());
-    if (!(pixels > 0) || !std::isfinite(pixels) || text.isEmpty()) return;
-    const QFont font = ToQFont(state_.font);
-    const QFontMetricsF metrics(font);
-    const double width = metrics.horizontalAdvance(text);
-    const int horizontal = state_.textAlign & kAlignCenter;
-    const int vertical = state_.textAlign & kAlignBaseline;
-    const double x = horizontal == kAlignCenter ? -width / 2 : horizontal == kAlignRight ? -width : 0;
-    const double y = vertical == kAlignBaseline ? 0 : vertical == kAlignBottom ? -metrics.descent() : metrics.ascent();
-    painter_.resetTransform();
-    painter_.translate(mapping.map(reference));
-    painter_.scale(pixels / kLayoutPixels, pixels / kLayoutPixels);
-    if (state_.opaqueBackground) painter_.fillRect(QRectF(x, y - metrics.ascent(), width, metrics.height()), state_.backgroundColour);
-    painter_.setFont(font);
-    painter_.setPen(state_.textColour);
-    painter_.drawText(QPointF(x, y), text);
+void MetafileCanvas::Polyline(const QPolygonF& points) { PolyPolyline({points}); }
+
+void MetafileCanvas::PolyPolyline(const std::vector<QPolygonF>& lines) {
+    QPainterPath path;
+    for (const QPolygonF& line : lines)
+        if (!line.isEmpty()) path.addPolygon(line);
+    Shape(path, Paint::kStroke);
+}
+
+void MetafileCanvas::PolylineTo(const QPolygonF& points) {
+    if (points.isEmpty()) return;
+    QPainterPath path(state_.position);
+    for (const QPointF& point : points) path.lineTo(point);
+    AddOrStroke(path);
+    state_.position = points.back();
+}
+
+void MetafileCanvas::PolyBezier(const QPolygonF& points) {
+    if (points.isEmpty()) return;
+    QPainterPath path(points.front());
+    for (qsizetype i = 1; i + 2 < points.size(); i += 3) path.cubicTo(points[i], points[i + 1], points[i + 2]);
+    Shape(path, Paint::kStroke);
+}
+
+void MetafileCanvas::PolyBezierTo(const QPolygonF& points) {
+    QPainterPath path(state_.position);
+    qsizetype i = 0;
+    for (; i + 2 < points.size(); i += 3) path.cubicTo(points[i], points[i + 1], points[i + 2]);
+    if (i == 0) return;
+    AddOrStroke(path);
+    state_.position = points[i - 1];
+}
+
+void MetafileCanvas::PolyDraw(const QPolygonF& points, const std::vector<uint8_t>& types) {
+    enum { kClose = 1, kLineTo = 2, kBezierTo = 4, kMoveTo = 6 };
+    QPainterPath path(state_.position);
+    const qsizetype count = std::min<qsizetype>(points.size(), qsizetype(types.size()));
+    for (qsizetype i = 0; i < count; ++i) {
+        const int type = types[size_t(i)] & ~kClose;
+        if (type == kMoveTo) {
+            path.moveTo(points[i]);
+        } else if (type == kLineTo) {
+            path.lineTo(points[i]);
+        } else if (type == kBezierTo && i + 2 < count) {
+            path.cubicTo(points[i], points[i + 1], points[i + 2]);
+            i += 2;
+        } else {
+            break;  // a malformed sequence: Windows draws nothing past it
+        }
+        state_.position = points[i];
+        if (types[size_t(i)] & kClose) path.closeSubpath();
+    }
+    AddOrStroke(path);
+}
+
+void MetafileCanvas::Arc(const QRectF& box, QPointF start, QPointF end) {
+    Shape(MetafileArcs::Arc(box, start, end, CounterClockwiseOnPainter(), MetafileArcs::Closing::kOpen), Paint::kStroke);
+}
+
+void MetafileCanvas::ArcTo(const QRectF& box, QPointF start, QPointF end) {
+    const QPainterPath path = From(state_.position, MetafileArcs::Arc(box, start, end, CounterClockwiseOnPainter(), MetafileArcs::Closing::kOpen));
+    AddOrStroke(path);
+    state_.position = path.currentPosition();
+}
+
+void MetafileCanvas::Chord(const QRectF& box, QPointF start, QPointF end) {
+    Shape(MetafileArcs::Arc(box, start, end, CounterClockwiseOnPainter(), MetafileArcs::Closing::kChord), Paint::kBoth);
+}
+
+void MetafileCanvas::Pie(const QRectF& box, QPointF start, QPointF end) {
+    Shape(MetafileArcs::Arc(box, start, end, CounterClockwiseOnPainter(), MetafileArcs::Closing::kPie), Paint::kBoth);
+}
+
+void MetafileCanvas::AngleArc(QPointF centre, double radius, double startDegrees, double sweepDegrees) {
+    if (!std::isfinite(startDegrees) || !std::isfinite(sweepDegrees)) return;
+    const QPainterPath path = From(state_.position, MetafileArcs::AngleArc(centre, radius, startDegrees, sweepDegrees));
+    AddOrStroke(path);
+    state_.position = path.currentPosition();
 }

@@ -2,6 +2,7 @@
 
 #include "platform/base/CodePage.h"
 #include "platform/base/LittleEndianBytes.h"
+#include "platform/pictures/MetafileBitmap.h"
 #include "platform/pictures/MetafileCanvas.h"
 
 #include <QPainter>
@@ -24,9 +25,14 @@ enum Function : uint16_t {
     kSaveDc = 0x001E,
     kCreatePalette = 0x00F7,
     kSetBkMode = 0x0102,
+    kSetMapMode = 0x0103,
+    kSetRop2 = 0x0104,
     kSetPolyFillMode = 0x0106,
+    kSetStretchBltMode = 0x0107,
     kSelectObject = 0x012D,
     kRestoreDc = 0x0127,
+    kSelectClipRegion = 0x012C,
+    kPaintRegion = 0x012B,
     kSetTextAlign = 0x012E,
     kDibCreatePatternBrush = 0x0142,
     kDeleteObject = 0x01F0,
@@ -35,21 +41,39 @@ enum Function : uint16_t {
     kSetTextColor = 0x0209,
     kSetWindowOrg = 0x020B,
     kSetWindowExt = 0x020C,
+    kOffsetWindowOrg = 0x020F,
     kLineTo = 0x0213,
     kMoveTo = 0x0214,
+    kOffsetClipRgn = 0x0220,
+    kFillRegion = 0x0228,
     kCreatePenIndirect = 0x02FA,
     kCreateFontIndirect = 0x02FB,
     kCreateBrushIndirect = 0x02FC,
     kPolygon = 0x0324,
     kPolyline = 0x0325,
+    kScaleWindowExt = 0x0410,
+    kExcludeClipRect = 0x0415,
+    kIntersectClipRect = 0x0416,
     kEllipse = 0x0418,
     kRectangle = 0x041B,
+    kSetPixel = 0x041F,
     kTextOut = 0x0521,
     kPolyPolygon = 0x0538,
     kRoundRect = 0x061C,
+    kPatBlt = 0x061D,
     kCreateRegion = 0x06FF,
+    kArc = 0x0817,
+    kPie = 0x081A,
+    kChord = 0x0830,
+    kDibBitBlt = 0x0940,
     kExtTextOut = 0x0A32,
+    kDibStretchBlt = 0x0B41,
+    kSetDibToDev = 0x0D33,
+    kStretchDib = 0x0F43,
 };
+
+constexpr int kLongestStandardSide = 1024;
+constexpr uint16_t kDibPaletteColours = 1;  // DIB_PAL_COLORS: the colour table indexes a palette we do not keep
 
 int16_t Signed(const LittleEndianBytes& data, uint64_t offset) { return static_cast<int16_t>(data.U16(offset)); }
 
@@ -85,21 +109,36 @@ int PixelsAt96Dpi(int logical, int unitsPerInch) {
     return int(pixels);
 }
 
+
+// A standard metafile has no size of its own. Its window is taken as the picture: in a metric or
+// English mapping mode at its physical size on a 96 pixels per inch screen; otherwise one logical
+// unit to a pixel, as when Windows plays it with no mapping of its own, shrunk evenly so that its
+// longer side stays within kLongestStandardSide (writers often choose fine units such as twips).
+QSize StandardPixels(QSize extent, int mapMode) {
+    const double width = std::abs(extent.width()), height = std::abs(extent.height());
+    double scale = 1;
+    if (const double millimetres = MetafileCanvas::MillimetresPerUnit(mapMode); millimetres > 0) scale = millimetres * 96 / 25.4;
+    else if (const double longer = std::max(width, height); longer > kLongestStandardSide) scale = kLongestStandardSide / longer;
+    return QSize(std::max(1, int(std::lround(width * scale))), std::max(1, int(std::lround(height * scale))));
+}
+
 // Walks the records to the end-of-file record; a standard metafile takes its frame from the first
-// window origin and extent they set.
+// window origin and extent they set, and the mapping mode set before that extent.
 void WalkRecords(const LittleEndianBytes& data, Layout& layout, bool placeable) {
     bool originSet = false;
     bool extentSet = false;
+    int mapMode = 1;
     for (size_t offset = layout.firstRecord;;) {
         const Record record = RecordAt(data, offset);
         if (record.function == kEof) return;
+        if (!placeable && record.function == kSetMapMode && !extentSet) mapMode = record.parameters.U16(0);
         if (!placeable && record.function == kSetWindowOrg && !originSet) {
             layout.frame.moveTopLeft(QPoint(Signed(record.parameters, 2), Signed(record.parameters, 0)));
             originSet = true;
         }
         if (!placeable && record.function == kSetWindowExt && !extentSet) {
             layout.frame.setSize(QSize(Signed(record.parameters, 2), Signed(record.parameters, 0)));
-            layout.pixels = QSize(std::abs(layout.frame.width()), std::abs(layout.frame.height()));
+            if (layout.frame.width() != 0 && layout.frame.height() != 0) layout.pixels = StandardPixels(layout.frame.size(), mapMode);
             extentSet = true;
         }
         offset += record.parameters.Size() + 6;
@@ -136,6 +175,25 @@ std::vector<QPolygonF> PolygonsAt(const LittleEndianBytes& parameters) {
     return polygons;
 }
 
+// CreateRegion's object: a header with the bounds, then scans, each a count of x values, its top and
+// bottom, that many x values (left and right of each interval) and the count again.
+MetafileRegion RegionAt(const LittleEndianBytes& p) {
+    const uint16_t scans = p.U16(10);
+    MetafileRegion region;
+    region.area.setFillRule(Qt::WindingFill);
+    uint64_t at = 22;
+    for (uint16_t scan = 0; scan < scans; ++scan) {
+        const uint16_t values = p.U16(at);
+        const double top = Signed(p, at + 2), bottom = Signed(p, at + 4);
+        for (uint16_t i = 0; i + 1 < values; i += 2) {
+            const double left = Signed(p, at + 6 + uint64_t(i) * 2), right = Signed(p, at + 8 + uint64_t(i) * 2);
+            region.area.addRect(QRectF(QPointF(left, top), QPointF(right, bottom)).normalized());
+        }
+        at += 8 + uint64_t(values) * 2;
+    }
+    return region;
+}
+
 class Player {
 public:
     Player(QPainter& painter, const Layout& layout) : canvas_(painter, Device(layout)) {
@@ -152,32 +210,58 @@ public:
         switch (record.function) {
         case kSetWindowOrg: canvas_.SetWindowOrigin(PointAt(p, 0).transposed()); break;
         case kSetWindowExt: canvas_.SetWindowExtent(QSizeF(Signed(p, 2), Signed(p, 0))); break;
-        case kSetBkColor: canvas_.SetBackgroundColour(MetafileCanvas::ColourRef(p.U32(0))); break;
-        case kSetTextColor: canvas_.SetTextColour(MetafileCanvas::ColourRef(p.U32(0))); break;
+        case kOffsetWindowOrg: canvas_.OffsetWindowOrigin(PointAt(p, 0).transposed()); break;
+        case kScaleWindowExt: canvas_.ScaleWindowExtent(Signed(p, 6), Signed(p, 4), Signed(p, 2), Signed(p, 0)); break;
+        case kSetBkColor: canvas_.SetBackgroundColour(MetafileStyle::ColourRef(p.U32(0))); break;
+        case kSetTextColor: canvas_.SetTextColour(MetafileStyle::ColourRef(p.U32(0))); break;
         case kSetBkMode: canvas_.SetOpaqueBackground(p.U16(0) == 2); break;
         case kSetPolyFillMode: canvas_.SetWindingFill(p.U16(0) == 2); break;
+        case kSetRop2: canvas_.SetRop2(p.U16(0)); break;
+        case kSetStretchBltMode: canvas_.SetStretchMode(p.U16(0)); break;
         case kSetTextAlign: canvas_.SetTextAlign(p.U16(0)); break;
         case kSaveDc: canvas_.SaveState(); break;
         case kRestoreDc: canvas_.RestoreState(Signed(p, 0)); break;
-        case kCreatePenIndirect: canvas_.CreateObject(MetafileCanvas::Pen{p.U16(0), double(Signed(p, 2)), MetafileCanvas::ColourRef(p.U32(6))}); break;
-        case kCreateBrushIndirect: canvas_.CreateObject(MetafileCanvas::Brush{p.U16(0), MetafileCanvas::ColourRef(p.U32(2)), p.U16(6)}); break;
+        case kCreatePenIndirect: canvas_.CreateObject(MetafilePen{p.U16(0), double(Signed(p, 2)), MetafileStyle::ColourRef(p.U32(6)), {}}); break;
+        case kCreateBrushIndirect: canvas_.CreateObject(MetafileBrush{p.U16(0), MetafileStyle::ColourRef(p.U32(2)), p.U16(6), {}}); break;
         case kCreateFontIndirect: canvas_.CreateObject(FontAt(p)); break;
+        case kCreateRegion: canvas_.CreateObject(RegionAt(p)); break;
+        case kDibCreatePatternBrush: canvas_.CreateObject(PatternBrushAt(p)); break;
         case kCreatePalette:
-        case kCreatePatternBrush:
-        case kDibCreatePatternBrush:
-        case kCreateRegion: canvas_.CreateObject(MetafileCanvas::Unused{}); break;
+        case kCreatePatternBrush: canvas_.CreateObject(MetafileUnused{}); break;
         case kSelectObject: canvas_.SelectObject(p.U16(0)); break;
         case kDeleteObject: canvas_.DeleteObject(p.U16(0)); break;
+        case kSelectClipRegion: SelectClipRegion(p.U16(0)); break;
+        case kIntersectClipRect: canvas_.IntersectClipRect(BoxAt(p, 0)); break;
+        case kExcludeClipRect: canvas_.ExcludeClipRect(BoxAt(p, 0)); break;
+        case kOffsetClipRgn: canvas_.OffsetClip(PointAt(p, 0).transposed()); break;
+        case kFillRegion:
+            if (const auto region = canvas_.RegionAt(p.U16(0)); region) {
+                if (const auto brush = canvas_.BrushAt(p.U16(2)); brush) canvas_.FillRegion(region->area, true, brush);
+            }
+            break;
+        case kPaintRegion:
+            if (const auto region = canvas_.RegionAt(p.U16(0)); region) canvas_.FillRegion(region->area, true, std::nullopt);
+            break;
         case kMoveTo: canvas_.MoveTo(PointAt(p, 0).transposed()); break;
         case kLineTo: canvas_.LineTo(PointAt(p, 0).transposed()); break;
+        case kSetPixel: canvas_.SetPixel(PointAt(p, 4).transposed(), MetafileStyle::ColourRef(p.U32(0))); break;
         case kRectangle: canvas_.Rectangle(BoxAt(p, 0)); break;
         case kEllipse: canvas_.Ellipse(BoxAt(p, 0)); break;
         case kRoundRect: canvas_.RoundRectangle(BoxAt(p, 4), QSizeF(Signed(p, 2), Signed(p, 0))); break;
+        // Arcs: the end point, the start point (each y, x), then the box.
+        case kArc: canvas_.Arc(BoxAt(p, 8), PointAt(p, 4).transposed(), PointAt(p, 0).transposed()); break;
+        case kChord: canvas_.Chord(BoxAt(p, 8), PointAt(p, 4).transposed(), PointAt(p, 0).transposed()); break;
+        case kPie: canvas_.Pie(BoxAt(p, 8), PointAt(p, 4).transposed(), PointAt(p, 0).transposed()); break;
         case kPolygon: canvas_.Polygon(PointsAt(p, 2, p.U16(0))); break;
         case kPolyline: canvas_.Polyline(PointsAt(p, 2, p.U16(0))); break;
         case kPolyPolygon: canvas_.PolyPolygon(PolygonsAt(p)); break;
         case kTextOut: TextOut(p); break;
         case kExtTextOut: ExtTextOut(p); break;
+        case kPatBlt: canvas_.Blit(QRectF(Signed(p, 10), Signed(p, 8), Signed(p, 6), Signed(p, 4)), QImage(), QRectF(), p.U32(0)); break;
+        case kDibBitBlt:
+        case kDibStretchBlt:
+        case kStretchDib:
+        case kSetDibToDev: Bitmap(record); break;
         default: break;
         }
     }
@@ -186,6 +270,7 @@ private:
     static MetafileCanvas::Device Device(const Layout& layout) {
         MetafileCanvas::Device device;
         device.objectSlots = layout.objectSlots;
+        device.picture = QRectF(QPointF(0, 0), QSizeF(layout.pixels));
         return device;
     }
 
@@ -197,12 +282,36 @@ private:
     }
 
     // LOGFONT with 16-bit fields; the face name may be cut short by the record's end.
-    MetafileCanvas::Font FontAt(const LittleEndianBytes& p) {
-        MetafileCanvas::Font font{double(Signed(p, 0)), Signed(p, 8), p.U8(10) != 0, p.U8(11) != 0, p.U8(12) != 0, p.U8(13), {}};
+    MetafileFont FontAt(const LittleEndianBytes& p) {
+        MetafileFont font;
+        font.height = Signed(p, 0);
+        font.escapement = Signed(p, 4);
+        font.weight = Signed(p, 8);
+        font.italic = p.U8(10) != 0;
+        font.underline = p.U8(11) != 0;
+        font.strikeOut = p.U8(12) != 0;
+        font.charset = p.U8(13);
         const std::span<const uint8_t> rest = p.From(18);
         const std::span<const uint8_t> field = rest.first(std::min<size_t>(rest.size(), 32));
         font.face = Decoded(field.first(size_t(std::find(field.begin(), field.end(), 0) - field.begin())), font.charset);
         return font;
+    }
+
+    // The brush's style and colour usage, then a packed DIB. A bitmap the DIB reader refuses gives a
+    // plain black brush, as Windows fails to create the pattern.
+    MetafileBrush PatternBrushAt(const LittleEndianBytes& p) {
+        MetafileBrush brush{6, Qt::black, 0, {}};
+        if (p.U16(2) == kDibPaletteColours) return brush;
+        try {
+            brush.pattern = MetafileBitmap::ReadPacked(p.From(4), budget_);
+        } catch (const MalformedBytes&) {
+            brush.style = 0;
+        }
+        return brush;
+    }
+
+    void SelectClipRegion(uint16_t slot) {
+        if (const auto region = canvas_.RegionAt(slot); region) canvas_.SelectClipRegion(region->area, MetafileCanvas::kCopy, true);
     }
 
     // Length, the string padded to a whole word, then y and x.
@@ -212,15 +321,79 @@ private:
         canvas_.Text(PointAt(p, position).transposed(), Decoded(p.Sub(2, length), canvas_.FontCharset()));
     }
 
-    // y, x, length, options, a rectangle when the options ask for clipping or an opaque box, the string.
+    // y, x, length, options, a rectangle when the options ask for clipping or an opaque box, the
+    // string padded to a whole word, then, if the record goes on, the advance of each character.
     void ExtTextOut(const LittleEndianBytes& p) {
         const uint16_t length = p.U16(4);
-        const uint64_t text = (p.U16(6) & 0x0006) != 0 ? 16 : 8;
-        canvas_.Text(PointAt(p, 0).transposed(), Decoded(p.Sub(text, length), canvas_.FontCharset()));
+        const uint16_t options = p.U16(6);
+        const bool hasRectangle = (options & 0x0006) != 0;
+        const uint64_t text = hasRectangle ? 16 : 8;
+        MetafileCanvas::TextLayout layout;
+        layout.options = options;
+        if (hasRectangle) layout.rectangle = QRectF(QPointF(Signed(p, 8), Signed(p, 10)), QPointF(Signed(p, 12), Signed(p, 14)));
+        const QString decoded = Decoded(p.Sub(text, length), canvas_.FontCharset());
+        const uint64_t advances = text + (uint64_t(length) + 1) / 2 * 2;
+        if (p.Has(advances, uint64_t(length) * 2) && decoded.size() == length)
+            for (uint16_t i = 0; i < length; ++i) layout.advances.push_back(Signed(p, advances + uint64_t(i) * 2));
+        canvas_.Text(PointAt(p, 0).transposed(), decoded, layout);
+    }
+
+    // The DIB records, with or without a bitmap (without one they are raster operations on the
+    // target alone and carry an extra reserved word).
+    void Bitmap(const Record& record) {
+        const LittleEndianBytes& p = record.parameters;
+        const bool hasBitmap = (p.Size() + 6) / 2 != uint64_t(record.function >> 8) + 3;
+        const auto image = [&](uint64_t at, bool* bottomUp) {
+            try {
+                return MetafileBitmap::ReadPacked(p.From(at), budget_, bottomUp);
+            } catch (const MalformedBytes&) {
+                return QImage();
+            }
+        };
+        bool bottomUp = false;
+        switch (record.function) {
+        case kDibBitBlt: {
+            const uint64_t at = hasBitmap ? 4 : 6;
+            const QRectF target(Signed(p, at + 10), Signed(p, at + 8), Signed(p, at + 6), Signed(p, at + 4));
+            const QRectF source(Signed(p, at + 2), Signed(p, at), target.width(), target.height());
+            canvas_.Blit(target, hasBitmap ? image(16, nullptr) : QImage(), source, p.U32(0));
+            break;
+        }
+        case kDibStretchBlt: {
+            const uint64_t at = hasBitmap ? 4 : 6;
+            const QRectF target(Signed(p, at + 14), Signed(p, at + 12), Signed(p, at + 10), Signed(p, at + 8));
+            const QRectF source(Signed(p, at + 6), Signed(p, at + 4), Signed(p, at + 2), Signed(p, at));
+            canvas_.Blit(target, hasBitmap ? image(at + 16, nullptr) : QImage(), source, p.U32(0));
+            break;
+        }
+        case kStretchDib: {
+            if (p.U16(4) == kDibPaletteColours) break;
+            const QImage bitmap = image(22, &bottomUp);
+            const QRectF target(Signed(p, 20), Signed(p, 18), Signed(p, 16), Signed(p, 14));
+            canvas_.Blit(target, bitmap, SourceRect(bitmap, bottomUp, Signed(p, 12), Signed(p, 10), Signed(p, 8), Signed(p, 6)), p.U32(0));
+            break;
+        }
+        case kSetDibToDev: {
+            if (p.U16(0) == kDibPaletteColours) break;
+            const QImage bitmap = image(18, &bottomUp);
+            if (bitmap.isNull()) break;
+            const QRectF source = SourceRect(bitmap, bottomUp, Signed(p, 8), Signed(p, 6), Signed(p, 12), Signed(p, 10));
+            canvas_.Blit(canvas_.DeviceSizedRect(QPointF(Signed(p, 16), Signed(p, 14)), source.size()), bitmap, source, 0x00CC0020);
+            break;
+        }
+        default: break;
+        }
+    }
+
+    // The source rectangle of a bottom-up bitmap counts its rows from the bottom.
+    static QRectF SourceRect(const QImage& bitmap, bool bottomUp, int x, int y, int width, int height) {
+        const double top = bottomUp && !bitmap.isNull() ? bitmap.height() - y - height : y;
+        return QRectF(x, top, width, height);
     }
 
     MetafileCanvas canvas_;
     TextDecoder decoder_;
+    MetafileBitmap::Budget budget_;
 };
 
 }  // namespace

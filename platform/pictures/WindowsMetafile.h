@@ -15,7 +15,7 @@ namespace WindowsMetafile {
 
 struct Layout {
     QRect frame;   // in logical units: the part of the drawing the picture shows
-    QSize pixels;  // the picture's size at 96 pixels per inch
+    QSize pixels{0, 0};  // the picture's size at 96 pixels per inch; none until a window is set
     size_t firstRecord = 0;
     int objectSlots = 0;
 };

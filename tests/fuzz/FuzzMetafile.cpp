@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes to the metafile reader and draws what it accepts; only EInvalidGraphic may
-// come out. An accepted metafile keeps its bytes as they were and draws nothing outside its box.
+// come out. An accepted metafile keeps its bytes as they were, has a size the picture layer can show,
+// and draws nothing outside its box, with or without anti-aliasing.
 #include "platform/base/Exceptions.h"
 #include "platform/pictures/Metafile.h"
 
@@ -30,12 +31,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     picture.SaveToStream(saved);
     if (saved.data() != QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size))) std::abort();
 
+    constexpr int kLargestSide = 1 << 24;
+    if (picture.Width() < 0 || picture.Height() < 0 || picture.Width() > kLargestSide || picture.Height() > kLargestSide)
+        std::abort();
+
     constexpr QRgb kUntouched = 0xFF123456;
     const QRect box(8, 8, 48, 32);
     QImage canvas(64, 48, QImage::Format_RGB32);
     canvas.fill(kUntouched);
     {
         QPainter painter(&canvas);
+        picture.Draw(painter, box);
+        painter.setRenderHint(QPainter::Antialiasing);
         picture.Draw(painter, box);
     }
     for (int y = 0; y < canvas.height(); ++y)

@@ -33,8 +33,6 @@ QByteArray Patched(QByteArray bytes, int offset, uint32_t value, int width) {
 // Offsets in a bitmap file with a 40-byte info header.
 constexpr int kPixelOffset = 10, kWidth = 18, kHeight = 22, kPlanes = 26, kBitCount = 28, kCompression = 30,
               kImageSize = 34, kColorsUsed = 46, kMasks = 54;
-// In rle8.bmp's codes: the downward step of its one move (0 2 1 0: right 1, down 0).
-constexpr int kRleMoveDown = 17;
 
 class BitmapReadsAsQtDoes : public testing::TestWithParam<const char*> {};
 
@@ -85,6 +83,68 @@ INSTANTIATE_TEST_SUITE_P(Codes, BitmapRunLength,
                          testing::Values(RunLengthCase{"rle8.bmp", {{0, 3, 3, 0, 0}, {2, 2, 2, 2, 2}, {1, 1, 2, 3, 4}}},
                                          RunLengthCase{"rle4.bmp", {{4, 3, 4, 3, 0}, {3, 4, 0, 1, 2}, {1, 2, 1, 2, 1}}}));
 
+// A run-length bitmap of width x height with a four-colour palette, made of the given codes.
+QByteArray RunLengthFile(int width, int height, const std::vector<uint8_t>& codes, bool nibbles = false) {
+    QByteArray file("BM");
+    const auto put = [&file](uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i) file.append(char(value >> (8 * i) & 0xFF));
+    };
+    const uint32_t offset = 14 + 40 + 4 * 4;
+    put(offset + uint32_t(codes.size()), 4);
+    put(0, 4);
+    put(offset, 4);
+    for (const uint32_t value : {40u, uint32_t(width), uint32_t(height)}) put(value, 4);
+    put(1, 2);
+    put(nibbles ? 4 : 8, 2);
+    for (const uint32_t value : {nibbles ? 2u : 1u, uint32_t(codes.size()), 0u, 0u, 4u, 0u}) put(value, 4);
+    for (const uint32_t colour : {0x000000u, 0xFF0000u, 0x00FF00u, 0x0000FFu}) put(colour, 4);
+    for (const uint8_t code : codes) file.append(char(code));
+    return file;
+}
+
+// Windows draws a run-length picture as far as its codes go; what they leave out is colour 0.
+TEST(Bitmap, RunLengthCodesAreReadAsFarAsTheyGo) {
+    const struct {
+        const char* what;
+        std::vector<uint8_t> codes;
+        bool nibbles;
+        std::vector<std::vector<int>> indexes;  // 5 x 3, top line first
+    } cases[] = {
+        {"run cut at the row's end", {7, 1, 0, 0, 2, 2, 0, 1}, false, {{0, 0, 0, 0, 0}, {2, 2, 0, 0, 0}, {1, 1, 1, 1, 1}}},
+        {"no end mark", {5, 1, 0, 0, 3, 2}, false, {{0, 0, 0, 0, 0}, {2, 2, 2, 0, 0}, {1, 1, 1, 1, 1}}},
+        {"move below the last row ends it", {2, 1, 0, 2, 1, 5, 3, 3}, false, {{0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, {1, 1, 0, 0, 0}}},
+        {"move past the row's end", {0, 2, 9, 0, 2, 1, 0, 0, 1, 3, 0, 1}, false, {{0, 0, 0, 0, 0}, {3, 0, 0, 0, 0}, {0, 0, 0, 0, 0}}},
+        {"literal cut by the data's end", {0, 4, 2, 3}, false, {{0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, {2, 3, 0, 0, 0}}},
+        {"literal past the row's end", {0, 6, 1, 2, 3, 1, 2, 3, 1, 1, 0, 1}, false, {{0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, {1, 2, 3, 1, 2}}},
+        {"4-bit run cut at the row's end", {7, 0x12, 0, 0, 1, 0x30, 0, 1}, true, {{0, 0, 0, 0, 0}, {3, 0, 0, 0, 0}, {1, 2, 1, 2, 1}}},
+        {"4-bit literal cut by the data's end", {0, 5, 0x12}, true, {{0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, {1, 2, 0, 0, 0}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TBitmap bitmap = Loaded<TBitmap>(RunLengthFile(5, 3, c.codes, c.nibbles));
+        ASSERT_EQ(bitmap.Image().size(), QSize(5, 3));
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 5; ++x) EXPECT_EQ(bitmap.Image().pixelIndex(x, y), c.indexes[size_t(y)][size_t(x)]) << x << "," << y;
+    }
+    EXPECT_EQ(Loaded<TBitmap>(FixtureBytes("bad-rle-run.bmp")).Image().size(), QSize(5, 3));
+}
+
+TEST(Bitmap, FewRunLengthCodesMayCoverALargePicture) {
+    const TBitmap bitmap = Loaded<TBitmap>(RunLengthFile(200, 200, {200, 1, 0, 1}));
+    ASSERT_EQ(bitmap.Image().size(), QSize(200, 200));
+    EXPECT_EQ(bitmap.Image().pixelIndex(199, 199), 1);
+    EXPECT_EQ(bitmap.Image().pixelIndex(0, 198), 0);
+}
+
+TEST(Bitmap, PictureBeyondThePixelBudgetIsOutOfResourcesNotInvalid) {
+    TBitmap bitmap = Loaded<TBitmap>(FixtureBytes("8bpp.bmp"));
+    EXPECT_EQ(MessageOf<EOutOfResources>([&] { bitmap.LoadFromBytes(FixtureBytes("huge-rle8.bmp")); }),
+              "Out of system resources: a picture of 20000 x 20000 pixels does not fit in memory");
+    EXPECT_EQ(bitmap.Width(), 5);
+    // Uncompressed rows that the file does not hold are damage, whatever size the header claims.
+    EXPECT_EQ(MessageOf<EInvalidGraphic>([&] { bitmap.LoadFromBytes(FixtureBytes("huge-dimensions.bmp")); }), kInvalidBitmap);
+}
+
 struct DamagedCase {
     const char* what;
     QByteArray bytes;
@@ -96,7 +156,6 @@ std::vector<DamagedCase> DamagedBitmaps() {
     return {
         {"truncated header", FixtureBytes("truncated-header.bmp")},
         {"60000 x 60000 in 100 bytes", FixtureBytes("huge-dimensions.bmp")},
-        {"run past the right edge", FixtureBytes("bad-rle-run.bmp")},
         {"palette index out of range", FixtureBytes("palette-index-out-of-range.bmp")},
         {"last row missing", FixtureBytes("pixel-data-missing.bmp")},
         {"no BM signature", Patched(good, 0, 'X', 1)},
@@ -112,8 +171,6 @@ std::vector<DamagedCase> DamagedBitmaps() {
         {"pixels start beyond the file", Patched(good, kPixelOffset, uint32_t(good.size() + 1), 4)},
         {"pixels start inside the palette", Patched(good, kPixelOffset, 14 + 40 + 4, 4)},
         {"run-length rows stored top-down", Patched(rle, kHeight, uint32_t(-3), 4)},
-        {"run-length data without its end", Patched(rle.left(rle.size() - 8), kImageSize, 0, 4)},
-        {"run-length move below the picture", Patched(rle, int(FieldU32(rle, kPixelOffset)) + kRleMoveDown, 9, 1)},
         {"run-length size beyond the file", Patched(rle, kImageSize, 1000, 4)},
         {"bit fields not contiguous", Patched(FixtureBytes("16bpp-565.bmp"), kMasks, 0xF00F, 4)},
     };

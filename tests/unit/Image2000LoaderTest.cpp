@@ -52,12 +52,19 @@ TEST_F(Image2000Files, LoadImageFromFileLoadsThenFits) {
 }
 
 TEST_F(Image2000Files, LoadImageFromFileEmptiesThePictureForWhatNoFormatAccepts) {
-    for (const QString& path : {CopyAs("8bpp.bmp", "picture.txt"), CopyAs("bad-rle-run.bmp", "bad.bmp"),
+    for (const QString& path : {CopyAs("8bpp.bmp", "picture.txt"), CopyAs("pixel-data-missing.bmp", "bad.bmp"),
                                 CopyAs("truncated.jpg", "bad.jpeg"), PathOf("missing.txt")}) {
         control_.Picture()->Bitmap()->LoadFromResourceName("PALETTE");
         EXPECT_NO_THROW(control_.LoadImageFromFile(path)) << path.toStdString();
         EXPECT_EQ(control_.Picture()->Graphic(), nullptr) << path.toStdString();
     }
+}
+
+TEST_F(Image2000Files, LoadImageFromFilePassesOnAPictureTooLargeForMemoryAndKeepsThePicture) {
+    control_.Picture()->Bitmap()->LoadFromResourceName("PALETTE");
+    EXPECT_EQ(MessageOf<EOutOfResources>([&] { control_.LoadImageFromFile(CopyAs("huge-rle8.bmp", "huge.bmp")); }),
+              "Out of system resources: a picture of 20000 x 20000 pixels does not fit in memory");
+    EXPECT_EQ(control_.Picture()->Width(), 5);
 }
 
 TEST_F(Image2000Files, LoadImageFromFilePassesOnAMissingFileAndKeepsThePicture) {

@@ -1,3 +1,4 @@
+#include "MetafileRecords.h"
 #include "PictureTestSupport.h"
 #include "platform/pictures/Metafile.h"
 
@@ -9,107 +10,7 @@
 
 namespace {
 
-void Put16(QByteArray& bytes, int value) {
-    bytes.append(char(value & 0xFF));
-    bytes.append(char(value >> 8 & 0xFF));
-}
-
-void Put32(QByteArray& bytes, int64_t value) {
-    Put16(bytes, int(value & 0xFFFF));
-    Put16(bytes, int(value >> 16 & 0xFFFF));
-}
-
-constexpr int64_t kRed = 0x0000FF;
-constexpr int64_t kGreen = 0x00FF00;
-constexpr int64_t kBlue = 0xFF0000;
-
-// Windows metafile records: a size in words, a function, 16-bit parameters (a COLORREF takes two).
-class WmfRecords {
-public:
-    WmfRecords& Add(int function, std::initializer_list<int64_t> words) {
-        Put32(records_, 3 + int64_t(words.size()));
-        Put16(records_, function);
-        for (int64_t word : words) Put16(records_, int(word));
-        return *this;
-    }
-    WmfRecords& Raw(const QByteArray& record) {
-        records_.append(record);
-        return *this;
-    }
-    WmfRecords& Brush(int64_t colour) { return Add(0x02FC, {0, colour & 0xFFFF, colour >> 16, 0}); }
-    // As the first two objects: a brush and a null pen, for filled shapes without outline.
-    WmfRecords& FillWith(int64_t colour) { return Brush(colour).Add(0x012D, {0}).Add(0x02FA, {5, 0, 0, 0, 0}).Add(0x012D, {1}); }
-
-    QByteArray Standard(bool withEnd = true) const {
-        QByteArray bytes;
-        Put16(bytes, 1);
-        Put16(bytes, 9);
-        Put16(bytes, 0x0300);
-        Put32(bytes, (18 + records_.size() + 6) / 2);
-        Put16(bytes, 8);
-        Put32(bytes, 8);
-        Put16(bytes, 0);
-        bytes.append(records_);
-        if (withEnd) {
-            Put32(bytes, 3);
-            Put16(bytes, 0);
-        }
-        return bytes;
-    }
-
-    QByteArray Placeable(int left, int top, int right, int bottom, int unitsPerInch) const {
-        QByteArray bytes;
-        Put32(bytes, 0x9AC6CDD7);
-        for (int word : {0, left, top, right, bottom, unitsPerInch, 0, 0}) Put16(bytes, word);
-        int checksum = 0;
-        for (int i = 0; i < 20; i += 2) checksum ^= uchar(bytes[i]) | uchar(bytes[i + 1]) << 8;
-        Put16(bytes, checksum);
-        return bytes + Standard();
-    }
-
-private:
-    QByteArray records_;
-};
-
-// Enhanced metafile records: type, size in bytes, 32-bit parameters.
-class EmfRecords {
-public:
-    EmfRecords& Add(int type, std::initializer_list<int64_t> values) {
-        Put32(records_, type);
-        Put32(records_, 8 + 4 * int64_t(values.size()));
-        for (int64_t value : values) Put32(records_, value);
-        return *this;
-    }
-    EmfRecords& FillWith(int64_t colour) {
-        return Add(39, {1, 0, colour, 0}).Add(37, {1}).Add(37, {0x80000008});
-    }
-
-    // A reference device of exactly 96 pixels per inch; frame in hundredths of a millimetre.
-    QByteArray Bytes(int frameRight, int frameBottom, int boundsRight = 0, int boundsBottom = 0) const {
-        QByteArray end;
-        for (int value : {14, 20, 0, 16, 20}) Put32(end, value);
-        QByteArray header;
-        for (int value : {1, 88, 0, 0, boundsRight, boundsBottom, 0, 0, frameRight, frameBottom, 0x464D4520, 0x10000})
-            Put32(header, value);
-        Put32(header, 88 + records_.size() + end.size());
-        Put32(header, 0);
-        Put16(header, 4);
-        Put16(header, 0);
-        for (int value : {0, 0, 0, 960, 960, 254, 254}) Put32(header, value);
-        return header + records_ + end;
-    }
-
-private:
-    QByteArray records_;
-};
-
-QImage Drawn(const TMetafile& picture, QSize size) {
-    QImage canvas(size, QImage::Format_RGB32);
-    canvas.fill(Qt::white);
-    QPainter painter(&canvas);
-    picture.Draw(painter, QRect(QPoint(0, 0), size));
-    return canvas;
-}
+using namespace MetafileTesting;
 
 QString MetafileError(const QByteArray& bytes) {
     return MessageOf<EInvalidGraphic>([&] { Loaded<TMetafile>(bytes); });

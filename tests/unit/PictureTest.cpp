@@ -69,7 +69,7 @@ TEST_F(PictureFiles, FailedLoadKeepsThePreviousPicture) {
     const TGraphic* before = picture.Graphic();
     const QString missing = PathOf("missing.bmp");
     EXPECT_EQ(MessageOf<EFOpenError>([&] { picture.LoadFromFile(missing); }), "Cannot open file " + missing);
-    EXPECT_EQ(MessageOf<EInvalidGraphic>([&] { picture.LoadFromFile(CopyAs("bad-rle-run.bmp", "bad.bmp")); }),
+    EXPECT_EQ(MessageOf<EInvalidGraphic>([&] { picture.LoadFromFile(CopyAs("pixel-data-missing.bmp", "bad.bmp")); }),
               "Bitmap image is not valid");
     EXPECT_EQ(picture.Graphic(), before);
 }
