@@ -120,6 +120,8 @@ bool RunDecoder(Decompression& decompression, const QByteArray& bytes, JpegRowSi
     jpeg_read_header(info, TRUE);
     CheckPictureSize(info);
     CheckDataSuffices(info, bytes.size());
+    info->scale_num = unsigned(sink.ScaleInEighths(QSize(int(info->image_width), int(info->image_height))));
+    info->scale_denom = 8;
     StartOutput(info, sink.BlueFirst());
     if (!sink.Start(int(info->output_width), int(info->output_height))) ERREXIT1(info, JERR_OUT_OF_MEMORY, 0);
     if (HoldsInk(*info)) ReadInkRows(info, sink);
@@ -127,22 +129,6 @@ bool RunDecoder(Decompression& decompression, const QByteArray& bytes, JpegRowSi
     jpeg_finish_decompress(info);
     return true;
 }
-
-// The picture as one RGB image, the way it is kept once loaded.
-class ImageSink : public JpegRowSink {
-public:
-    bool Start(int width, int height) override {
-        image_ = AllocateLargeImage(width, height, QImage::Format_RGB888);
-        return !image_.isNull();
-    }
-    uchar* NextRow() override { return image_.scanLine(row_); }
-    void RowDone() override { ++row_; }
-    QImage Take() { return std::move(image_); }
-
-private:
-    QImage image_;
-    int row_ = 0;
-};
 
 // The picture written into a bitmap file as it comes.
 class BitmapFileSink : public JpegRowSink {
@@ -162,6 +148,11 @@ private:
 };
 
 }  // namespace
+
+bool JpegImageSink::Start(int width, int height) {
+    image_ = AllocateLargeImage(width, height, QImage::Format_RGB888);
+    return !image_.isNull();
+}
 
 void TJPEGImage::DecodeRows(const QByteArray& bytes, JpegRowSink& sink) {
     Decompression decompression{};
@@ -186,7 +177,7 @@ void TJPEGImage::WriteBitmapFile(const QByteArray& bytes, QIODevice& device) {
 }
 
 QImage TJPEGImage::Decode(const QByteArray& bytes) const {
-    ImageSink sink;
+    JpegImageSink sink;
     DecodeRows(bytes, sink);
     return sink.Take();
 }

@@ -3,6 +3,10 @@
 #include "platform/pictures/EncodedImage.h"
 
 #include <QIODevice>
+#include <QImage>
+#include <QSize>
+
+#include <utility>
 
 // Takes a JPEG picture's rows as they are decoded, top row first, 3 bytes a pixel.
 class JpegRowSink {
@@ -12,9 +16,24 @@ public:
     virtual bool Start(int width, int height) = 0;
     // Channel order of the rows: blue, green, red when true; red, green, blue otherwise.
     virtual bool BlueFirst() const { return false; }
+    // The scale, in eighths, that libjpeg decodes a picture of this size at: 8 for its full size.
+    virtual int ScaleInEighths(const QSize& /*source*/) const { return 8; }
     // Where the next row goes (width x 3 bytes); RowDone follows once it is there.
     virtual uchar* NextRow() = 0;
     virtual void RowDone() {}
+};
+
+// The rows kept as one RGB image.
+class JpegImageSink : public JpegRowSink {
+public:
+    bool Start(int width, int height) override;
+    uchar* NextRow() override { return image_.scanLine(row_); }
+    void RowDone() override { ++row_; }
+    QImage Take() { return std::move(image_); }
+
+private:
+    QImage image_;
+    int row_ = 0;
 };
 
 // A JPEG picture, decoded by libjpeg when it is loaded.
