@@ -9,6 +9,8 @@
 #include <QPainter>
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cstdio>
 
 namespace {
@@ -43,6 +45,8 @@ struct AgreementCase {
     double withLibreOffice;
     double withInkscape;
 };
+
+void PrintTo(const AgreementCase& c, std::ostream* out) { *out << c.file; }
 
 class MetafileAgreement : public testing::TestWithParam<AgreementCase> {};
 

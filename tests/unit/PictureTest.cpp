@@ -33,6 +33,8 @@ struct ExtensionCase {
     const char* className;
 };
 
+void PrintTo(const ExtensionCase& c, std::ostream* out) { *out << c.name; }
+
 class PictureExtension : public PictureFiles, public testing::WithParamInterface<ExtensionCase> {};
 
 TEST_P(PictureExtension, ChoosesTheFormatWhateverTheCase) {
