@@ -164,6 +164,9 @@ class Game:
             "FAKETIME_NO_CACHE": "1",
             "FAKETIME_DONT_FAKE_MONOTONIC": "1",
         }
+        # A sanitizer build of the program reads its options from these (scripts/sanitize.sh).
+        env.update({name: os.environ[name] for name in ("ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS")
+                    if name in os.environ})
         # Qt's own warnings go to a file: a pipe nobody reads could fill and stop the program.
         self.log = open(os.path.join(self.work, "output"), "w")
         self.process = subprocess.Popen([program], cwd=folder, env=env, stdin=subprocess.DEVNULL,
