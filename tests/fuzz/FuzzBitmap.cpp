@@ -1,5 +1,6 @@
-// Feeds arbitrary bytes to the bitmap reader; only EInvalidGraphic may come out, and whatever it
-// accepts must survive being written and read back pixel for pixel.
+// Feeds arbitrary bytes to the bitmap reader; only EInvalidGraphic, or EOutOfResources for a picture
+// too large to hold, may come out, and whatever it accepts must survive being written and read back
+// pixel for pixel.
 #include "platform/base/Exceptions.h"
 #include "platform/pictures/Bitmap.h"
 
@@ -25,6 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         bitmap.LoadFromBytes(QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size)));
     } catch (const EInvalidGraphic&) {
+        return 0;
+    } catch (const EOutOfResources&) {
         return 0;
     }
     QByteArray written;
