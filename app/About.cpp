@@ -1,5 +1,6 @@
 #include "app/About.h"
 
+#include "platform/FormLook.h"
 #include "platform/HandlerGuard.h"
 #include "platform/Shell.h"
 #include "ui_About.h"
@@ -18,6 +19,7 @@ TAboutBox::TAboutBox(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       ui_(std::make_unique<Ui::TAboutBox>()) {
     ui_->setupUi(this);
+    ApplyFormLook(this);
     ui_->Label3->setCaption(kCopyright);
     ui_->Label4->setCaption(QStringLiteral("E-mail: ") + kMailAddress);
     ui_->Label5->setCaption(kWebAddress);

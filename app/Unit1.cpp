@@ -3,6 +3,7 @@
 #include "app/About.h"
 #include "app/Help.h"
 #include "platform/Application.h"
+#include "platform/FormLook.h"
 #include "platform/HandlerGuard.h"
 #include "platform/pictures/Bitmap.h"
 #include "ui_Unit1.h"
@@ -31,6 +32,7 @@ TForm1::TForm1(QWidget* parent)
                               Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       ui_(std::make_unique<Ui::TForm1>()) {
     ui_->setupUi(this);
+    ApplyFormLook(this);
     // The client area stays 375 x 222 under the menu bar.
     resize(375, 222 + menuBar()->sizeHint().height());
     move(318, 165);  // where it was laid out on the screen; layouts restore only a top window's size

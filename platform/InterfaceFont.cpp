@@ -1,5 +1,6 @@
 #include "platform/InterfaceFont.h"
 
+#include <QApplication>
 #include <QByteArray>
 #include <QFont>
 #include <QFontDatabase>
@@ -27,5 +28,8 @@ QString InstallInterfaceFont() {
         if (!families.isEmpty()) family = families.front();
     }
     if (!family.isEmpty()) QFont::insertSubstitution(kLayoutFontFamily, family);
+    QFont layoutFont(kLayoutFontFamily);
+    layoutFont.setPixelSize(kLayoutFontPixelSize);
+    QApplication::setFont(layoutFont);
     return family;
 }

@@ -6,5 +6,9 @@
 // that family onto it, so the game looks the same on every machine.
 inline const QString kLayoutFontFamily = QStringLiteral("MS Sans Serif");
 
-// Registers the bundled font and the substitution; returns the family it stands in with.
+// The windows' own font, as a Windows program gets it by default: "MS Sans Serif" at 11 pixels.
+inline constexpr int kLayoutFontPixelSize = 11;
+
+// Registers the bundled font and the substitution and makes the layout font the program's default,
+// for the windows and for the menus and message boxes they open; returns the family it stands in with.
 QString InstallInterfaceFont();

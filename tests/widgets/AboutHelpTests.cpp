@@ -100,6 +100,24 @@ private slots:
         QCOMPARE(ui.Label5->Caption(), TAboutBox::kWebAddress);
     }
 
+    void AboutLook() {
+        TAboutBox about;
+        Ui::TAboutBox& ui = about.Controls();
+        struct Look { QWidget* control; int pixelSize; bool underline; QColor text; };
+        const QColor plain = about.palette().color(QPalette::WindowText);
+        const Look looks[] = {
+            {ui.Label1, 27, false, QColor(255, 0, 0)}, {ui.Label2, 16, false, QColor(0, 0, 255)},
+            {ui.Label3, 12, false, plain},             {ui.Label4, 15, true, QColor(0, 0, 255)},
+            {ui.Label5, 12, true, QColor(0, 0, 255)},  {ui.Button1, 15, false, about.palette().color(QPalette::ButtonText)},
+        };
+        for (const Look& look : looks) {
+            QCOMPARE(look.control->font().pixelSize(), look.pixelSize);
+            QVERIFY(look.control->font().bold());
+            QCOMPARE(look.control->font().underline(), look.underline);
+            QCOMPARE(look.control->palette().color(look.control->foregroundRole()), look.text);
+        }
+    }
+
     // Shown, the window system reports a frame (the offscreen platform draws a thin one); the
     // outer width keeps to the rule, the client area gets what the frame leaves, and the button
     // stays centred on the outer width.

@@ -72,6 +72,28 @@ private slots:
         QCOMPARE(ui->BitBtn2->text(), QStringLiteral("Новая игра"));
     }
 
+    // Fonts and colours as laid out; none comes from a style sheet, which would put every control of
+    // the window on Qt's slower style sheet style.
+    void LaidOutLook() {
+        struct Look { QWidget* control; int pixelSize; bool bold; };
+        const Look looks[] = {
+            {form.get(), 11, false}, {ui->Label3, 19, true},  {ui->Label1, 16, true},  {ui->Label2, 16, true},
+            {ui->BitBtn1, 13, true}, {ui->BitBtn2, 13, true}, {ui->Label4, 13, false},
+        };
+        for (const Look& look : looks) {
+            QCOMPARE(look.control->font().pixelSize(), look.pixelSize);
+            QCOMPARE(look.control->font().bold(), look.bold);
+            QCOMPARE(look.control->font().family(), form->font().family());
+        }
+        QCOMPARE(ui->Label3->palette().color(QPalette::WindowText), QColor(Qt::white));
+        const QImage shown = form->centralWidget()->grab().toImage();
+        QCOMPARE(shown.pixelColor(2, 12), QColor(0, 0, 255));     // the balance line
+        QCOMPARE(shown.pixelColor(5, 110), QColor(0, 128, 0));    // the table
+        QCOMPARE(shown.pixelColor(5, 200), form->palette().color(QPalette::Button));  // the message
+        QVERIFY(qApp->styleSheet().isEmpty());
+        for (const QWidget* control : form->findChildren<QWidget*>()) QVERIFY(control->styleSheet().isEmpty());
+    }
+
     void MenuItems() {
         const QList<QAction*> bar = ui->MainMenu1->actions();
         QCOMPARE(bar.size(), 3);
