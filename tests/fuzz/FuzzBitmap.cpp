@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the bitmap reader; only EInvalidGraphic, or EOutOfResources for a picture
 // too large to hold, may come out, and whatever it accepts must survive being written and read back
-// pixel for pixel.
+// pixel for pixel (checked up to 4 M pixels: a 100-byte run-length file may rightly hold a picture of
+// hundreds of millions, and writing and comparing those would leave no time for fuzzing).
 #include "platform/base/Exceptions.h"
 #include "platform/pictures/Bitmap.h"
 
@@ -10,6 +11,8 @@
 #include <cstdlib>
 
 namespace {
+
+constexpr long long kLargestRoundTrip = 1LL << 22;
 
 bool SameColours(const QImage& a, const QImage& b) {
     if (a.size() != b.size()) return false;
@@ -30,6 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const EOutOfResources&) {
         return 0;
     }
+    if (static_cast<long long>(bitmap.Width()) * bitmap.Height() > kLargestRoundTrip) return 0;
     QByteArray written;
     QBuffer stream(&written);
     stream.open(QIODevice::WriteOnly);
