@@ -1,16 +1,12 @@
 #include "platform/Application.h"
 
 #include "platform/InterfaceFont.h"
+#include "platform/ProgramIcon.h"
 #include "platform/QtTranslations.h"
 #include "platform/base/Exceptions.h"
-#include "platform/pictures/Icon.h"
 
-#include <QDir>
-#include <QFile>
 #include <QGuiApplication>
-#include <QIcon>
 #include <QMessageBox>
-#include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
 #include <QWidget>
@@ -47,33 +43,6 @@ protected:
         }
     }
 };
-
-// The program's icon, read by our own icon reader: Qt's reader would first look through the MIME
-// database and every image format plugin to find out what the file is, at every start. MAINICON is
-// joined by the renderings of the same picture at the other sizes of the desktop's icon theme, which
-// the program carries as ":/ICON/MAINICON-<pixels>" PNGs, so that task bars and switchers on dense
-// screens show a sharp icon; naming their format spares Qt the guessing.
-QIcon ProgramIcon() {
-    QIcon program;
-    QFile resource(QStringLiteral(":/ICON/MAINICON"));
-    if (resource.open(QIODevice::ReadOnly)) {
-        TIcon icon;
-        try {
-            icon.LoadFromBytes(resource.readAll());
-            program.addPixmap(QPixmap::fromImage(icon.Image()));
-        } catch (const EInvalidGraphic&) {
-            // A damaged MAINICON leaves only the other sizes.
-        }
-    }
-    const QDir icons(QStringLiteral(":/ICON"));
-    for (const QString& name : icons.entryList({QStringLiteral("MAINICON-*")}, QDir::Files)) {
-        QFile rendering(icons.filePath(name));
-        if (!rendering.open(QIODevice::ReadOnly)) continue;
-        const QImage image = QImage::fromData(rendering.readAll(), "PNG");
-        if (!image.isNull()) program.addPixmap(QPixmap::fromImage(image));
-    }
-    return program;
-}
 
 // A message box whose only button reads "OK" in every language and answers both Enter and Esc.
 void AddOnlyOkButton(QMessageBox& box) {

@@ -206,6 +206,9 @@ void TSpinEdit::TextChanged() {
     if (value == lastValue_) return;
     lastValue_ = value;
     emit ValueChanged(value);
+    // Only with a screen reader listening: announcing builds the field's accessible object, which
+    // without one would cost every start-up for nothing.
+    if (!QAccessible::isActive()) return;
     QAccessibleValueChangeEvent changed(this, value);
     QAccessible::updateAccessibility(&changed);
 }
