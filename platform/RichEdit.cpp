@@ -1,5 +1,6 @@
 #include "platform/RichEdit.h"
 
+#include "platform/TextLayoutPacer.h"
 #include "platform/base/BoundedFile.h"
 #include "platform/base/CodePage.h"
 #include "platform/base/Exceptions.h"
@@ -16,6 +17,7 @@ TRichEdit::TRichEdit(QWidget* parent) : QTextEdit(parent) {
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     // Following a link is the program's decision, never the view's: an editable view only selects.
     setTextInteractionFlags(Qt::TextEditorInteraction);
+    new TextLayoutPacer(this);
 }
 
 void TRichEdit::LoadFromFile(const QString& fileName) {
@@ -61,6 +63,7 @@ void TRichEdit::InsertPlainText(const QString& text) {
     cursor.beginEditBlock();
     QString paragraph;
     int lines = 0;
+    int lineBreaks = 0;
     const auto endParagraph = [&] {
         cursor.insertText(paragraph);
         cursor.insertBlock();
@@ -71,7 +74,9 @@ void TRichEdit::InsertPlainText(const QString& text) {
     for (;;) {
         const qsizetype end = text.indexOf(u'\n', start);
         QStringView line = QStringView(text).mid(start, (end < 0 ? text.size() : end) - start);
-        if (lines > 0 && (lines >= kMaxLinesPerParagraph || paragraph.size() + 1 + line.size() > kMaxParagraphLength))
+        const bool breaksLeft = lineBreaks < RtfDocumentBuilder::kMaxLineBreaks;
+        if (lines > 0 && ((breaksLeft && lines >= kMaxLinesPerParagraph) ||
+                          paragraph.size() + 1 + line.size() > kMaxParagraphLength))
             endParagraph();
         while (line.size() > kMaxParagraphLength) {
             // Overlong: a paragraph of what fits, up to its last space if that is not far back.
@@ -81,7 +86,12 @@ void TRichEdit::InsertPlainText(const QString& text) {
             line = line.mid(cut);
             endParagraph();
         }
-        if (lines > 0) paragraph += QChar::LineSeparator;
+        if (lines > 0 && breaksLeft) {
+            paragraph += QChar::LineSeparator;
+            ++lineBreaks;
+        } else if (lines > 0 && !line.isEmpty() && !paragraph.isEmpty() && !paragraph.endsWith(u' ')) {
+            paragraph += u' ';  // past the budget, a space between words; empty lines add nothing
+        }
         paragraph += line;
         ++lines;
         if (end < 0) break;

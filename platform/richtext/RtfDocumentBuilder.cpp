@@ -72,11 +72,12 @@ RtfDocumentBuilder::~RtfDocumentBuilder() { edit_.endEditBlock(); }
 void RtfDocumentBuilder::EnterTableLevel(int level, const RtfRowDefinition& row) {
     while (int(tables_.size()) > level) CloseInnermostTable();
     if (!tables_.empty()) MoveToCurrentCell(tables_.back());
-    while (int(tables_.size()) < level) CreateTable(row);
+    while (int(tables_.size()) < level && cells_ < kMaxTableCells) CreateTable(row);
 }
 
 void RtfDocumentBuilder::InsertText(const QString& text, const QTextCharFormat& format) {
-    QStringView rest = text;
+    const QString kept = WithinLineBreakBudget(text);
+    QStringView rest = kept;
     for (;;) {
         const qsizetype room = kMaxParagraphLength - (cursor_.position() - cursor_.block().position());
         if (rest.size() <= room) break;
@@ -103,13 +104,16 @@ void RtfDocumentBuilder::InsertImage(const QImage& image, const QSizeF& size) {
 
 void RtfDocumentBuilder::EndParagraph(const QTextBlockFormat& block, const QTextCharFormat& mark,
                                       bool pageBreakAfter) {
-    SetBlockFormat(block);
-    cursor_.insertBlock(block, mark);
+    BreakParagraph(block, mark);
     pageBreakBefore_ = pageBreakAfter;
 }
 
 void RtfDocumentBuilder::EndCell(int level, const QTextBlockFormat& block, const RtfRowDefinition& row) {
     EnterTableLevel(level, row);
+    if (int(tables_.size()) < level) {  // past the cell budget, where no table was made
+        EndParagraph(block, cursor_.charFormat(), false);
+        return;
+    }
     SetBlockFormat(block);
     pageBreakBefore_ = false;
     tables_.back().cellEnded = true;
@@ -134,6 +138,7 @@ void RtfDocumentBuilder::Finish(const QTextBlockFormat& block) {
 
 // A table starts with one column; more are added as its cells arrive.
 void RtfDocumentBuilder::CreateTable(const RtfRowDefinition& row) {
+    ++cells_;
     // A cursor at the insertion point moves along as the table goes in, so it ends up after it.
     QTextCursor after = cursor_;
     QTextTable* table = cursor_.insertTable(1, 1, TableFormat(row));
@@ -157,6 +162,7 @@ void RtfDocumentBuilder::CloseInnermostTable() {
 // table take time growing with the square of its rows. So a long table is written as a run of
 // tables of about kCellsPerTable cells each, one right after the other, with the same columns.
 void RtfDocumentBuilder::ContinueInNewTable(OpenTable& open) {
+    ++cells_;
     for (int column = 0; column < int(open.verticalMergeStart.size()); ++column)
         EndVerticalMerge(open, column, open.row);
     MoveTo(open.after);
@@ -169,6 +175,13 @@ void RtfDocumentBuilder::ContinueInNewTable(OpenTable& open) {
 
 void RtfDocumentBuilder::MoveToCurrentCell(OpenTable& open) {
     if (!open.rowEnded && !open.cellEnded) return;
+    if (cells_ >= kMaxTableCells) {
+        // Past the budget the text stays in the cell it is in, a new paragraph for each cell.
+        open.rowEnded = open.cellEnded = false;
+        BreakParagraph(cursor_.blockFormat(), cursor_.charFormat());
+        return;
+    }
+    ++cells_;
     if (open.rowEnded) {
         if (open.row + 1 >= RowsPerTable(open.table->columns())) {
             ContinueInNewTable(open);
@@ -277,6 +290,36 @@ void RtfDocumentBuilder::SetBlockFormat(const QTextBlockFormat& block) {
         format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
     }
     cursor_.setBlockFormat(format);
+}
+
+// A new paragraph while the document has room for one; past that, a line break in this paragraph.
+void RtfDocumentBuilder::BreakParagraph(const QTextBlockFormat& block, const QTextCharFormat& mark) {
+    if (document_.blockCount() >= kMaxParagraphs) {
+        InsertText(QString(QChar::LineSeparator), mark);
+        return;
+    }
+    SetBlockFormat(block);
+    cursor_.insertBlock(block, mark);
+}
+
+// Past the budget a line break is a space between words: none after a space, so that a flood of
+// breaks leaves no run of spaces, which would take no room on screen and much time to lay out.
+QString RtfDocumentBuilder::WithinLineBreakBudget(const QString& text) {
+    if (!text.contains(QChar::LineSeparator)) return text;
+    QString kept;
+    kept.reserve(text.size());
+    QChar before = cursor_.position() > 0 ? document_.characterAt(cursor_.position() - 1) : QChar(u' ');
+    for (const QChar character : text) {
+        if (character == QChar::LineSeparator && lineBreaks_ >= kMaxLineBreaks) {
+            if (before == u' ' || before == QChar::ParagraphSeparator) continue;
+            kept += u' ';
+        } else {
+            if (character == QChar::LineSeparator) ++lineBreaks_;
+            kept += character;
+        }
+        before = kept.back();
+    }
+    return kept;
 }
 
 void RtfDocumentBuilder::MoveTo(const QTextCursor& cursor) {

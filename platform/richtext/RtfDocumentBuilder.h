@@ -60,6 +60,13 @@ public:
     // no place to break a line. Text beyond this many characters goes on in a new paragraph of the
     // same format, broken after a space where there is one near the limit.
     static constexpr int kMaxParagraphLength = 10000;
+    // Each paragraph, line and table cell costs Qt memory and layout time of its own, far more than
+    // the bytes that make it: a file of nothing but paragraph marks would cost a hundred times its
+    // size. Past these counts in a document, paragraph marks break lines instead, line breaks become
+    // spaces between words, and cells go on as paragraphs of the last cell. No help file comes near.
+    static constexpr int kMaxParagraphs = 10000;
+    static constexpr int kMaxLineBreaks = 20000;
+    static constexpr int kMaxTableCells = 2000;
 
     // Moves into (or out of) tables so that what comes next lands at this nesting level (0 for the
     // document body), creating a table with this row definition where one is needed.
@@ -99,6 +106,8 @@ private:
     void EndVerticalMerge(OpenTable& open, int column, int lastRow);
     void SetBlockFormat(const QTextBlockFormat& block);
     void MoveTo(const QTextCursor& cursor);
+    void BreakParagraph(const QTextBlockFormat& block, const QTextCharFormat& mark);
+    QString WithinLineBreakBudget(const QString& text);
 
     QTextDocument& document_;
     QTextCursor cursor_;
@@ -107,4 +116,6 @@ private:
     bool pageBreakBefore_ = false;  // the current paragraph follows a \page
     int pictures_ = 0;
     int piecesBefore_ = 0;  // paragraphs that the current one was broken into before its last
+    int lineBreaks_ = 0;
+    int cells_ = 0;
 };

@@ -5,6 +5,7 @@
 //   bench_help_file            runs every case in child processes and prints a table
 //   bench_help_file <file>     loads one file and prints "seconds peak-MB worst-stall-ms"
 #include "../unit/HostileHelpFiles.h"
+#include "ChildRun.h"
 #include "platform/RichEdit.h"
 #include "platform/base/Exceptions.h"
 
@@ -12,7 +13,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -108,11 +108,10 @@ int main(int argc, char** argv) {
         file.open(QIODevice::WriteOnly | QIODevice::Truncate);
         file.write(bytes);
         file.close();
-        QProcess child;
-        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        child.start(QCoreApplication::applicationFilePath(), {path});
-        child.waitForFinished(-1);
-        std::printf("%-55s %9lld  %s", c.what, qlonglong(bytes.size()), child.readAllStandardOutput().constData());
+        // Started through the launcher: a child forked from here would report this process's peak
+        // memory (that of making the pictures) as its own.
+        const ChildRun run = RunChild({QCoreApplication::applicationFilePath().toStdString(), path.toStdString()});
+        std::printf("%-55s %9lld  %s", c.what, qlonglong(bytes.size()), run.output.c_str());
         std::fflush(stdout);
     }
     return 0;

@@ -5,12 +5,16 @@
 
 #include "platform/RichEdit.h"
 #include "platform/base/Exceptions.h"
+#include "platform/richtext/RtfDocumentBuilder.h"
 #include "platform/richtext/RtfParser.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QCoreApplication>
 #include <QTemporaryDir>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTextBlock>
 #include <QTextTable>
 #include <gtest/gtest.h>
@@ -116,7 +120,8 @@ TEST_F(HelpFileBounds, EveryParagraphIsShortAndLaysOutQuickly) {
         {"NUL bytes", HostileHelpFiles::NulBytes(size), 1 + size / (TRichEdit::kMaxParagraphLength - 1)},
         {"one long line", HostileHelpFiles::OneLongLine(size), 1 + size / (TRichEdit::kMaxParagraphLength - 1)},
         {"empty lines", HostileHelpFiles::EmptyLines(size), 1 + size / TRichEdit::kMaxLinesPerParagraph},
-        {"empty rich text paragraphs", HostileHelpFiles::EmptyParagraphs(size), size / 4 + 1},
+        {"empty rich text paragraphs", HostileHelpFiles::EmptyParagraphs(size),
+         RtfDocumentBuilder::kMaxParagraphs + size / TRichEdit::kMaxParagraphLength + 1},
         {"tables nested deeper than shown", HostileHelpFiles::NestedTables(2000, 64 << 10), 64 << 10},
     };
     for (const Case& c : cases) {
@@ -155,6 +160,93 @@ TEST_F(HelpFileBounds, LongLinesKeepTheirText) {
         // Line separators read back as line ends; a break of an overlong line adds one.
         EXPECT_EQ(edit_.toPlainText().remove(u'\n'), QString(c.text).remove(u'\n'));
     }
+}
+
+namespace {
+
+int TableCells(const QTextDocument& document) {
+    int cells = 0;
+    for (QTextFrame* frame : document.rootFrame()->childFrames()) {
+        std::function<void(QTextFrame*)> count = [&](QTextFrame* inner) {
+            if (auto* table = qobject_cast<QTextTable*>(inner)) cells += table->rows() * table->columns();
+            for (QTextFrame* child : inner->childFrames()) count(child);
+        };
+        count(frame);
+    }
+    return cells;
+}
+
+}  // namespace
+
+// Past its budgets a document keeps all its text: paragraph marks break lines, line breaks become
+// spaces, cells go on as paragraphs.
+TEST_F(HelpFileBounds, DocumentBudgetsKeepTheText) {
+    using Builder = RtfDocumentBuilder;
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        int marks;  // 'p's in the file, each of which must be shown
+    };
+    const int paragraphs = Builder::kMaxParagraphs + 500, lines = Builder::kMaxLineBreaks + 500;
+    const int cells = Builder::kMaxTableCells + 500;
+    const std::vector<Case> cases = {
+        {"paragraph marks", "{\\rtf1 " + QByteArray("p\\par ").repeated(paragraphs) + "}", paragraphs},
+        {"line breaks", "{\\rtf1 " + QByteArray("p\\line ").repeated(lines) + "}", lines},
+        {"table cells", "{\\rtf1 " + QByteArray("\\intbl p\\cell\\row ").repeated(cells) + "}", cells},
+        {"nested cells", "{\\rtf1 " + QByteArray("\\intbl\\itap2 p\\nestcell\\nestrow p\\cell\\row ").repeated(cells / 2) + "}",
+         cells / 2 * 2},
+        {"plain text lines", QByteArray("p\n").repeated(lines), lines},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        edit_.LoadFromFile(Write(c.bytes));
+        const QTextDocument& document = *edit_.document();
+        const QString text = document.toPlainText();
+        EXPECT_EQ(text.count(u'p'), c.marks);
+        EXPECT_LE(document.blockCount(), Builder::kMaxParagraphs + 1 + text.size() / Builder::kMaxParagraphLength);
+        EXPECT_LE(text.count(QChar::LineSeparator), Builder::kMaxLineBreaks);
+        // A row that widens its table adds cells above it too: a few more than were counted.
+        EXPECT_LE(TableCells(document), Builder::kMaxTableCells + Builder::kCellsPerTable);
+    }
+}
+
+// The view lays a long document out a slice at a time between events (Qt's own background layout
+// takes up to 200,000 characters at a time), and ends with the layout that laying it out at once gives.
+TEST_F(HelpFileBounds, ViewLaysOutInSlicesBetweenEvents) {
+    const QByteArray bytes = HostileHelpFiles::OneLongLine(1 << 20);
+    edit_.LoadFromFile(Write(bytes));
+    edit_.show();
+    const QTextDocument& document = *edit_.document();
+    const auto laidOutTo = [&] {
+        int characters = 0;
+        for (QTextBlock block = document.begin(); block.isValid() && block.layout()->lineCount() > 0; block = block.next())
+            characters = block.position() + block.length();
+        return characters;
+    };
+    int largestTurn = 0, before = laidOutTo();
+    QElapsedTimer sinceStart;
+    sinceStart.start();
+    while (before < document.characterCount() && sinceStart.elapsed() < kGenerousMilliseconds) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        const int after = laidOutTo();
+        largestTurn = std::max(largestTurn, after - before);
+        before = after;
+    }
+    RecordProperty("largest turn, characters", largestTurn);
+    EXPECT_EQ(before, document.characterCount());
+    EXPECT_LT(largestTurn, 150000);
+
+    QTextDocument atOnce;
+    atOnce.setDefaultFont(edit_.document()->defaultFont());
+    atOnce.setTextWidth(edit_.document()->textWidth());
+    atOnce.setDocumentMargin(edit_.document()->documentMargin());
+    for (QTextBlock block = edit_.document()->begin(); block.isValid(); block = block.next()) {
+        QTextCursor end(&atOnce);
+        end.movePosition(QTextCursor::End);
+        if (block != edit_.document()->begin()) end.insertBlock();
+        end.insertText(block.text());
+    }
+    EXPECT_EQ(edit_.document()->documentLayout()->documentSize(), atOnce.documentLayout()->documentSize());
 }
 
 TEST(RtfParagraphs, OverlongParagraphGoesOnInParagraphsOfItsFormat) {
