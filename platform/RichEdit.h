@@ -23,8 +23,8 @@ public:
     void LoadFromBytes(const QByteArray& bytes);
 
     // A help text with a few pictures takes some hundred kilobytes. Within this limit, whatever the
-    // bytes, reading takes a few seconds at most: a file of nothing but table cells or paragraph
-    // marks, the costliest, makes about 200,000 of them, which cost Qt about a hundred bytes each.
+    // bytes, reading takes a second or two at most and the document's budgets of paragraphs, lines
+    // and cells (see RtfDocumentBuilder) keep it within a few times the file's size in memory.
     static constexpr qint64 kMaxFileSize = qint64(1) << 20;
     // Plain text is broken into paragraphs no longer than rich text's (see RtfDocumentBuilder).
     static constexpr qsizetype kMaxParagraphLength = RtfDocumentBuilder::kMaxParagraphLength;
