@@ -39,9 +39,9 @@ TextLayoutPacer::TextLayoutPacer(QTextEdit* view) : QObject(view), view_(view) {
 // While a layout is under way, the layout's own timers (the next slice, the size notice) are taken
 // over: the slices run here, and each reports the size so far.
 bool TextLayoutPacer::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::Timer || watched != view_->document()->documentLayout() ||
-        !LayingOut(*view_->document()))
-        return false;
+    if (event->type() != QEvent::Timer || watched != view_->document()->documentLayout()) return false;
+    if (!LayingOut(*view_->document())) stalled_ = false;
+    if (stalled_ || !LayingOut(*view_->document())) return false;
     if (!tick_.isActive()) tick_.start();
     return true;
 }
@@ -56,8 +56,15 @@ void TextLayoutPacer::Slice() {
     while (LayingOut(document) && clock.elapsed() < kSliceMilliseconds) {
         // Asking where a block further on lies lays out up to it, and on to the layout's next
         // resting point, at most some 2,000 pixels further down.
-        const int target = std::min(LayoutFrontier(document) + stride, document.characterCount() - 1);
+        const int frontier = LayoutFrontier(document);
+        const int target = std::min(frontier + stride, document.characterCount() - 1);
         laidOutTo = std::max(laidOutTo, layout.blockBoundingRect(document.findBlock(target)).bottom());
+        if (LayoutFrontier(document) == frontier) {
+            // A block that the layout leaves without lines: Qt's own background layout goes on.
+            stalled_ = true;
+            tick_.stop();
+            return;
+        }
     }
     if (!LayingOut(document)) tick_.stop();
     emit layout.documentSizeChanged(QSizeF(document.textWidth(), laidOutTo));

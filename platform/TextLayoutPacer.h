@@ -26,4 +26,5 @@ private:
 
     QTextEdit* view_;
     QTimer tick_;
+    bool stalled_ = false;
 };
