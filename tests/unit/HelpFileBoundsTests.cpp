@@ -29,8 +29,12 @@
 
 namespace {
 
-// Far beyond what any of these takes on a busy machine, far below what they took before.
-constexpr qint64 kGenerousMilliseconds = 30000;
+// Far beyond what any of these takes on a busy machine, far below what they took before. Under
+// valgrind, which runs the program some fifty times slower, TARVIK_TIME_SCALE stretches it.
+qint64 GenerousMilliseconds() {
+    static const qint64 scale = std::max(1, qEnvironmentVariableIntValue("TARVIK_TIME_SCALE"));
+    return 30000 * scale;
+}
 
 class HelpFileBounds : public ::testing::Test {
 protected:
@@ -131,7 +135,7 @@ TEST_F(HelpFileBounds, EveryParagraphIsShortAndLaysOutQuickly) {
         EXPECT_LE(edit_.document()->blockCount(), c.mostParagraphs);
         const qint64 milliseconds = LayoutMilliseconds();
         RecordProperty(c.what, QByteArray::number(milliseconds).constData());
-        EXPECT_LT(milliseconds, kGenerousMilliseconds);
+        EXPECT_LT(milliseconds, GenerousMilliseconds());
     }
 }
 
@@ -226,7 +230,7 @@ TEST_F(HelpFileBounds, ViewLaysOutInSlicesBetweenEvents) {
     int largestTurn = 0, before = laidOutTo();
     QElapsedTimer sinceStart;
     sinceStart.start();
-    while (before < document.characterCount() && sinceStart.elapsed() < kGenerousMilliseconds) {
+    while (before < document.characterCount() && sinceStart.elapsed() < GenerousMilliseconds()) {
         QCoreApplication::processEvents(QEventLoop::AllEvents);
         const int after = laidOutTo();
         largestTurn = std::max(largestTurn, after - before);
