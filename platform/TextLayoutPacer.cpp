@@ -40,8 +40,11 @@ TextLayoutPacer::TextLayoutPacer(QTextEdit* view) : QObject(view), view_(view) {
 // over: the slices run here, and each reports the size so far.
 bool TextLayoutPacer::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::Timer || watched != view_->document()->documentLayout()) return false;
-    if (!LayingOut(*view_->document())) stalled_ = false;
-    if (stalled_ || !LayingOut(*view_->document())) return false;
+    if (!LayingOut(*view_->document())) {
+        stalled_ = false;
+        return false;
+    }
+    if (stalled_) return false;
     if (!tick_.isActive()) tick_.start();
     return true;
 }
@@ -53,18 +56,20 @@ void TextLayoutPacer::Slice() {
     clock.start();
     qreal laidOutTo = 0;
     const int stride = std::max(kSmallestStride, document.characterCount() / 100);
+    int frontier = LayoutFrontier(document);
     while (LayingOut(document) && clock.elapsed() < kSliceMilliseconds) {
         // Asking where a block further on lies lays out up to it, and on to the layout's next
         // resting point, at most some 2,000 pixels further down.
-        const int frontier = LayoutFrontier(document);
         const int target = std::min(frontier + stride, document.characterCount() - 1);
         laidOutTo = std::max(laidOutTo, layout.blockBoundingRect(document.findBlock(target)).bottom());
-        if (LayoutFrontier(document) == frontier) {
+        const int reached = LayoutFrontier(document);
+        if (reached == frontier) {
             // A block that the layout leaves without lines: Qt's own background layout goes on.
             stalled_ = true;
             tick_.stop();
             return;
         }
+        frontier = reached;
     }
     if (!LayingOut(document)) tick_.stop();
     emit layout.documentSizeChanged(QSizeF(document.textWidth(), laidOutTo));
