@@ -28,7 +28,10 @@ QString InstallInterfaceFont() {
         if (!families.isEmpty()) family = families.front();
     }
     if (!family.isEmpty()) QFont::insertSubstitution(kLayoutFontFamily, family);
-    QFont layoutFont(kLayoutFontFamily);
+    // The default font names the stand-in itself: a family that the font database lacks sends Qt
+    // through fontconfig for fallback lists (per writing system) before it takes the substitute,
+    // at every start. Other fonts that name the layout family still reach it through the substitution.
+    QFont layoutFont(family.isEmpty() ? kLayoutFontFamily : family);
     layoutFont.setPixelSize(kLayoutFontPixelSize);
     QApplication::setFont(layoutFont);
     return family;

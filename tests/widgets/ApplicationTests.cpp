@@ -126,6 +126,9 @@ private slots:
         QCOMPARE(info.family(), QStringLiteral("Liberation Sans"));
         QVERIFY(info.bold());
         QVERIFY(QFontMetrics(bold).inFont(QChar(u'Ж')));
+        const QFontInfo byDefault(QApplication::font());
+        QCOMPARE(byDefault.family(), QStringLiteral("Liberation Sans"));
+        QCOMPARE(byDefault.pixelSize(), 11);
     }
 };
 
