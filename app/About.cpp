@@ -2,6 +2,7 @@
 
 #include "platform/FormLook.h"
 #include "platform/HandlerGuard.h"
+#include "platform/Label.h"
 #include "platform/Shell.h"
 #include "ui_About.h"
 
@@ -18,11 +19,14 @@ const QString TAboutBox::kCopyright = QStringLiteral("© 2026 Tarvik Games");
 TAboutBox::TAboutBox(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       ui_(std::make_unique<Ui::TAboutBox>()) {
-    ui_->setupUi(this);
-    ApplyFormLook(this);
-    ui_->Label3->setCaption(kCopyright);
-    ui_->Label4->setCaption(QStringLiteral("E-mail: ") + kMailAddress);
-    ui_->Label5->setCaption(kWebAddress);
+    {
+        const TLabel::FitBatch fitOnce;  // each label measures its text once, in its final font
+        ui_->setupUi(this);
+        ApplyFormLook(this);
+        ui_->Label3->setCaption(kCopyright);
+        ui_->Label4->setCaption(QStringLiteral("E-mail: ") + kMailAddress);
+        ui_->Label5->setCaption(kWebAddress);
+    }
     setFixedHeight(height());
     move(352, 174);
 }

@@ -5,6 +5,7 @@
 #include "platform/Application.h"
 #include "platform/FormLook.h"
 #include "platform/HandlerGuard.h"
+#include "platform/Label.h"
 #include "platform/pictures/Bitmap.h"
 #include "ui_Unit1.h"
 
@@ -31,8 +32,11 @@ TForm1::TForm1(QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                               Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       ui_(std::make_unique<Ui::TForm1>()) {
-    ui_->setupUi(this);
-    ApplyFormLook(this);
+    {
+        const TLabel::FitBatch fitOnce;  // each label measures its text once, in its final font
+        ui_->setupUi(this);
+        ApplyFormLook(this);
+    }
     // The client area stays 375 x 222 under the menu bar.
     resize(375, 222 + menuBar()->sizeHint().height());
     move(318, 165);  // where it was laid out on the screen; layouts restore only a top window's size

@@ -81,7 +81,25 @@ void TLabel::setAlign(TAlign align) {
     FollowParent();
 }
 
+thread_local TLabel::FitBatch* TLabel::FitBatch::current_ = nullptr;
+
+TLabel::FitBatch::FitBatch() : outer_(current_) { current_ = this; }
+
+TLabel::FitBatch::~FitBatch() {
+    current_ = outer_;  // an enclosing batch takes over what this one holds
+    for (const QPointer<TLabel>& label : waiting_) {
+        if (!label) continue;
+        label->fitWaiting_ = false;
+        if (label->autoSize_) label->FitToText();
+    }
+}
+
 void TLabel::FitToText() {
+    if (FitBatch* batch = FitBatch::current_) {
+        if (!fitWaiting_) batch->waiting_.emplace_back(this);
+        fitWaiting_ = true;
+        return;
+    }
     if (wordWrap())
         resize(width(), heightForWidth(width()));
     else

@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QString>
 
+#include <vector>
+
 // A label whose caption is kept exactly as written, so that it can be read back and extended.
 // A carriage return in the caption (alone or before a line feed) is shown as a line break, and
 // the caption is always plain text, never markup. Set the caption through setCaption
@@ -50,6 +52,24 @@ public:
     // The caption as it is drawn: every CR LF pair and every lone CR becomes a line feed.
     static QString DisplayText(const QString& caption);
 
+    // While a batch lives (on this thread), labels that size themselves to their text wait, and each
+    // fits once, with its final font and caption, when the batch ends. A window built from its layout
+    // sets a label's font and caption several times over, and measuring the text with each font
+    // would create a font engine for every passing font (a fontconfig match each).
+    class FitBatch {
+    public:
+        FitBatch();
+        ~FitBatch();
+        FitBatch(const FitBatch&) = delete;
+        FitBatch& operator=(const FitBatch&) = delete;
+
+    private:
+        friend class TLabel;
+        static thread_local FitBatch* current_;
+        FitBatch* outer_;
+        std::vector<QPointer<TLabel>> waiting_;
+    };
+
 signals:
     // A left-button click released over the label, or Enter or Space on a focused link.
     void Click();
@@ -72,4 +92,5 @@ private:
     bool link_ = false;
     TAlign align_ = alNone;
     QPointer<QWidget> watchedParent_;
+    bool fitWaiting_ = false;
 };

@@ -16,6 +16,7 @@ private slots:
     void markupShownAsText();
     void autoSize();
     void autoSizeWithWordWrapKeepsWidth();
+    void fitBatchFitsOnceAtItsEnd();
     void colourFillsBackground();
     void followsParentEdge_data();
     void followsParentEdge();
@@ -104,6 +105,38 @@ void LabelTest::autoSizeWithWordWrapKeepsWidth() {
     label.setCaption(QStringLiteral("Загадайте число от 2 до 12, и сделайте ставку."));
     QCOMPARE(label.width(), 80);
     QVERIFY(label.height() >= 3 * label.fontMetrics().lineSpacing());
+}
+
+// Inside a batch the label keeps its size while caption and font change; when the outermost batch
+// ends it takes the size of its final text and font, as if it had followed every change. A label
+// that stopped sizing itself, or was deleted, in the meantime is left alone.
+void LabelTest::fitBatchFitsOnceAtItsEnd() {
+    TLabel sized, unsized;
+    sized.setGeometry(192, 32, 10, 10);
+    unsized.setGeometry(0, 0, 10, 10);
+    auto* deleted = new TLabel;
+    {
+        const TLabel::FitBatch outer;
+        {
+            const TLabel::FitBatch inner;
+            for (TLabel* label : {&sized, &unsized, deleted}) {
+                label->setAutoSize(true);
+                label->setCaption(QStringLiteral("Ставка $"));
+            }
+            QFont bigger = sized.font();
+            bigger.setBold(true);
+            bigger.setPixelSize(27);
+            sized.setFont(bigger);
+            unsized.setAutoSize(false);
+            delete deleted;
+        }
+        QCOMPARE(sized.size(), QSize(10, 10));  // the inner batch handed its labels to the outer one
+    }
+    QCOMPARE(sized.pos(), QPoint(192, 32));
+    QCOMPARE(sized.size(), sized.sizeHint());
+    QCOMPARE(unsized.size(), QSize(10, 10));
+    sized.setCaption(QStringLiteral("Ставка"));  // after the batch, changes fit at once again
+    QCOMPARE(sized.size(), sized.sizeHint());
 }
 
 void LabelTest::colourFillsBackground() {
