@@ -66,6 +66,11 @@ void TLabel::setAutoSize(bool autoSize) {
     if (autoSize_) FitToText();
 }
 
+void TLabel::setFitWhenShown(bool fitWhenShown) {
+    fitWhenShown_ = fitWhenShown;
+    if (fitPendingShow_ && !fitWhenShown_) FitToText();
+}
+
 void TLabel::setColor(const QColor& color) {
     color_ = color;
     if (color_.isValid()) {
@@ -100,6 +105,15 @@ void TLabel::FitToText() {
         fitWaiting_ = true;
         return;
     }
+    if (fitWhenShown_ && !isVisible()) {
+        fitPendingShow_ = true;
+        return;
+    }
+    FitNow();
+}
+
+void TLabel::FitNow() {
+    fitPendingShow_ = false;
     if (wordWrap())
         resize(width(), heightForWidth(width()));
     else
@@ -127,6 +141,8 @@ bool TLabel::event(QEvent* event) {
         FollowParent();
     } else if (event->type() == QEvent::FontChange && autoSize_) {
         FitToText();
+    } else if (event->type() == QEvent::Show && fitPendingShow_ && autoSize_) {
+        FitNow();
     }
     return handled;
 }

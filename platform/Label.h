@@ -15,6 +15,7 @@ class TLabel : public QLabel {
     Q_OBJECT
     Q_PROPERTY(QString Caption READ Caption WRITE setCaption)
     Q_PROPERTY(bool AutoSize READ AutoSize WRITE setAutoSize)
+    Q_PROPERTY(bool FitWhenShown READ FitWhenShown WRITE setFitWhenShown)
     Q_PROPERTY(QColor Color READ Color WRITE setColor)
     Q_PROPERTY(TAlign Align READ Align WRITE setAlign)
     Q_PROPERTY(bool Link READ Link WRITE setLink)
@@ -36,6 +37,12 @@ public:
     // with word wrap only the height follows, the width stays.
     bool AutoSize() const { return autoSize_; }
     void setAutoSize(bool autoSize);
+
+    // A label sized to its text that is hidden measures its text only when it is next shown, and keeps
+    // its size until then. For windows built hidden at start-up that may never be opened: measuring
+    // text in a font creates that font's engine (a fontconfig match each).
+    bool FitWhenShown() const { return fitWhenShown_; }
+    void setFitWhenShown(bool fitWhenShown);
 
     // An invalid colour (the default) lets the parent show through; any other fills the label.
     QColor Color() const { return color_; }
@@ -83,6 +90,7 @@ protected:
 
 private:
     void FitToText();
+    void FitNow();
     void FollowParent();
     void WatchParent();
 
@@ -93,4 +101,6 @@ private:
     TAlign align_ = alNone;
     QPointer<QWidget> watchedParent_;
     bool fitWaiting_ = false;
+    bool fitWhenShown_ = false;
+    bool fitPendingShow_ = false;
 };

@@ -133,6 +133,9 @@ private slots:
         QCOMPARE(about.frameGeometry().width(), outer);
         QCOMPARE(about.width(), outer - frame);
         QCOMPARE(about.Controls().Button1->x(), TAboutBox::CentredLeft(outer, 75));
+        const Ui::TAboutBox& ui = about.Controls();
+        for (const TLabel* label : {ui.Label1, ui.Label2, ui.Label3, ui.Label4, ui.Label5})
+            QCOMPARE(label->size(), label->sizeHint());  // shown, every label has the size of its text
     }
 
     // Tab reaches both links after "Ok"; Enter and Space open them as a click does, and a screen

@@ -17,6 +17,7 @@ private slots:
     void autoSize();
     void autoSizeWithWordWrapKeepsWidth();
     void fitBatchFitsOnceAtItsEnd();
+    void fitWhenShownWaitsUntilShown();
     void colourFillsBackground();
     void followsParentEdge_data();
     void followsParentEdge();
@@ -137,6 +138,34 @@ void LabelTest::fitBatchFitsOnceAtItsEnd() {
     QCOMPARE(unsized.size(), QSize(10, 10));
     sized.setCaption(QStringLiteral("Ставка"));  // after the batch, changes fit at once again
     QCOMPARE(sized.size(), sized.sizeHint());
+}
+
+// A hidden label that fits when shown keeps its size through caption changes, takes the size of its
+// text as its window opens, and then follows its text at once, as any other label does.
+void LabelTest::fitWhenShownWaitsUntilShown() {
+    QWidget window;
+    window.resize(300, 100);
+    auto* label = new TLabel(&window);
+    label->setGeometry(8, 8, 10, 10);
+    label->setFitWhenShown(true);
+    label->setAutoSize(true);
+    label->setCaption(QStringLiteral("Версия 1.0"));
+    QCOMPARE(label->size(), QSize(10, 10));
+    window.show();
+    QCOMPARE(label->size(), label->sizeHint());
+    const int shownWidth = label->width();
+    label->setCaption(QStringLiteral("Версия 1.0 и ещё"));
+    QVERIFY(label->width() > shownWidth);
+    QCOMPARE(label->size(), label->sizeHint());
+
+    TLabel waiting;  // given up before it is ever shown: it fits at once
+    waiting.setGeometry(0, 0, 10, 10);
+    waiting.setFitWhenShown(true);
+    waiting.setAutoSize(true);
+    waiting.setCaption(QStringLiteral("Ставка $"));
+    QCOMPARE(waiting.size(), QSize(10, 10));
+    waiting.setFitWhenShown(false);
+    QCOMPARE(waiting.size(), waiting.sizeHint());
 }
 
 void LabelTest::colourFillsBackground() {
