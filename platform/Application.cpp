@@ -1,5 +1,6 @@
 #include "platform/Application.h"
 
+#include "platform/FontConfigLoad.h"
 #include "platform/InterfaceFont.h"
 #include "platform/ProgramIcon.h"
 #include "platform/QtTranslations.h"
@@ -54,12 +55,18 @@ void AddOnlyOkButton(QMessageBox& box) {
 }  // namespace
 
 TApplication::TApplication(int& argc, char** argv)
-    : QApplication(argc, argv), title_(TitleFromExecutable(QApplication::applicationFilePath())) {
+    : QApplication(StartedBeforeQt(argc), argv), title_(TitleFromExecutable(QApplication::applicationFilePath())) {
     Application = this;
+    WaitForFontConfigLoad();
     InstallInterfaceFont();
     // The interface is Russian throughout, Qt's own texts included.
     InstallQtTranslations(QLocale(QLocale::Russian, QLocale::Russia));
     setWindowIcon(ProgramIcon());
+}
+
+int& TApplication::StartedBeforeQt(int& argc) {
+    StartFontConfigLoad();
+    return argc;
 }
 
 TApplication::~TApplication() {
