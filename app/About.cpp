@@ -23,12 +23,12 @@ TAboutBox::TAboutBox(QWidget* parent)
         const TLabel::FitBatch fitOnce;  // each label measures its text once, in its final font
         ui_->setupUi(this);
         ApplyFormLook(this);
-        ui_->Label3->setCaption(kCopyright);
-        ui_->Label4->setCaption(QStringLiteral("E-mail: ") + kMailAddress);
-        ui_->Label5->setCaption(kWebAddress);
         // Of the labels, only the mail address is measured before the window first opens: the
         // creation handler fits the window to it. The others wait until they are shown.
         for (TLabel* label : {ui_->Label1, ui_->Label2, ui_->Label3, ui_->Label5}) label->setFitWhenShown(true);
+        ui_->Label3->setCaption(kCopyright);
+        ui_->Label4->setCaption(QStringLiteral("E-mail: ") + kMailAddress);
+        ui_->Label5->setCaption(kWebAddress);
     }
     setFixedHeight(height());
     move(352, 174);

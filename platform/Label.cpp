@@ -25,7 +25,17 @@ QString TLabel::DisplayText(const QString& caption) {
 
 void TLabel::setCaption(const QString& caption) {
     caption_ = caption;
-    setText(DisplayText(caption));
+    if (fitWhenShown_ && !isVisible()) {
+        textPendingShow_ = true;  // a focusable label lays its text out as soon as it gets it
+        if (autoSize_) fitPendingShow_ = true;
+        return;
+    }
+    ShowCaption();
+}
+
+void TLabel::ShowCaption() {
+    textPendingShow_ = false;
+    setText(DisplayText(caption_));
     if (autoSize_) FitToText();
 }
 
@@ -68,7 +78,11 @@ void TLabel::setAutoSize(bool autoSize) {
 
 void TLabel::setFitWhenShown(bool fitWhenShown) {
     fitWhenShown_ = fitWhenShown;
-    if (fitPendingShow_ && !fitWhenShown_) FitToText();
+    if (fitWhenShown_) return;
+    if (textPendingShow_)
+        ShowCaption();
+    else if (fitPendingShow_)
+        FitToText();
 }
 
 void TLabel::setColor(const QColor& color) {
@@ -141,6 +155,8 @@ bool TLabel::event(QEvent* event) {
         FollowParent();
     } else if (event->type() == QEvent::FontChange && autoSize_) {
         FitToText();
+    } else if (event->type() == QEvent::Show && textPendingShow_) {
+        ShowCaption();
     } else if (event->type() == QEvent::Show && fitPendingShow_ && autoSize_) {
         FitNow();
     }

@@ -140,8 +140,8 @@ void LabelTest::fitBatchFitsOnceAtItsEnd() {
     QCOMPARE(sized.size(), sized.sizeHint());
 }
 
-// A hidden label that fits when shown keeps its size through caption changes, takes the size of its
-// text as its window opens, and then follows its text at once, as any other label does.
+// A hidden label that fits when shown keeps its text and size through caption changes, takes its
+// caption and the size of its text as its window opens, and then follows at once, as any label does.
 void LabelTest::fitWhenShownWaitsUntilShown() {
     QWidget window;
     window.resize(300, 100);
@@ -151,7 +151,10 @@ void LabelTest::fitWhenShownWaitsUntilShown() {
     label->setAutoSize(true);
     label->setCaption(QStringLiteral("Версия 1.0"));
     QCOMPARE(label->size(), QSize(10, 10));
+    QCOMPARE(label->Caption(), QStringLiteral("Версия 1.0"));
+    QCOMPARE(label->text(), QString());
     window.show();
+    QCOMPARE(label->text(), QStringLiteral("Версия 1.0"));
     QCOMPARE(label->size(), label->sizeHint());
     const int shownWidth = label->width();
     label->setCaption(QStringLiteral("Версия 1.0 и ещё"));
@@ -165,6 +168,7 @@ void LabelTest::fitWhenShownWaitsUntilShown() {
     waiting.setCaption(QStringLiteral("Ставка $"));
     QCOMPARE(waiting.size(), QSize(10, 10));
     waiting.setFitWhenShown(false);
+    QCOMPARE(waiting.text(), QStringLiteral("Ставка $"));
     QCOMPARE(waiting.size(), waiting.sizeHint());
 }
 
