@@ -26,7 +26,7 @@ QString TLabel::DisplayText(const QString& caption) {
 void TLabel::setCaption(const QString& caption) {
     caption_ = caption;
     if (fitWhenShown_ && !isVisible()) {
-        textPendingShow_ = true;  // a focusable label lays its text out as soon as it gets it
+        textPendingShow_ = true;  // even unmeasured, a focusable label lays out any text it is given
         if (autoSize_) fitPendingShow_ = true;
         return;
     }
