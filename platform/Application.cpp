@@ -7,6 +7,7 @@
 #include "platform/base/Exceptions.h"
 
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -57,11 +58,14 @@ void AddOnlyOkButton(QMessageBox& box) {
 TApplication::TApplication(int& argc, char** argv)
     : QApplication(StartedBeforeQt(argc), argv), title_(TitleFromExecutable(QApplication::applicationFilePath())) {
     Application = this;
-    WaitForFontConfigLoad();
-    InstallInterfaceFont();
     // The interface is Russian throughout, Qt's own texts included.
     InstallQtTranslations(QLocale(QLocale::Russian, QLocale::Russia));
     setWindowIcon(ProgramIcon());
+    // Work that needs no font goes first, while the font configuration still loads on the other core:
+    // Qt's image format plugins, which the first menu bar would otherwise load for its extension button.
+    QImageReader::supportedImageFormats();
+    WaitForFontConfigLoad();
+    InstallInterfaceFont();
 }
 
 int& TApplication::StartedBeforeQt(int& argc) {
