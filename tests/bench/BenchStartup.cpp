@@ -1,7 +1,8 @@
 // Start-up to the first painted main window: the game (with the shipped help file in its folder)
 // against a bare Qt program that shows an empty main window of the same size with the same menu bar.
 // Both run unchanged with the same probe preloaded, which ends each process at its first paint, in
-// paired runs whose order alternates. Prints medians of time and peak memory and their ratios.
+// paired runs whose order alternates. Prints medians of time and peak memory, the ratio of the
+// medians, and the median of the pairs' own ratios, which the machine's slow spells disturb less.
 //
 //   bench_startup [pairs]     (default 20; the platform is QT_QPA_PLATFORM, offscreen unless set)
 #include "ChildRun.h"
@@ -10,6 +11,7 @@
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -50,8 +52,10 @@ int main(int argc, char** argv) {
         std::printf("start-up to first painted main window, %d paired runs, platform %s\n", pairs,
                     std::getenv("QT_QPA_PLATFORM"));
         std::printf("  window size: game %s, bare %s\n", gameWarm.size.c_str(), bareWarm.size.c_str());
-        std::printf("  time        game %8.1f ms   bare Qt %8.1f ms   ratio %.2f\n", gt * 1e3, bt * 1e3, gt / bt);
-        std::printf("  peak memory game %8.1f MB   bare Qt %8.1f MB   ratio %.2f\n", gp, bp, gp / bp);
+        std::printf("  time        game %8.1f ms   bare Qt %8.1f ms   ratio %.2f   paired ratios' median %.2f\n",
+                    gt * 1e3, bt * 1e3, gt / bt, MedianOfPairedRatios(gameTime, bareTime));
+        std::printf("  peak memory game %8.1f MB   bare Qt %8.1f MB   ratio %.2f   paired ratios' median %.2f\n", gp,
+                    bp, gp / bp, MedianOfPairedRatios(gamePeak, barePeak));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench_startup: %s\n", e.what());
         return 1;

@@ -21,3 +21,7 @@ ChildRun RunChild(const std::vector<std::string>& command, const std::string& fo
                   const std::string& preload = {});
 
 double Median(std::vector<double> values);
+
+// The median of ours[i] / theirs[i]: each pair ran back to back, so a slow spell of the machine
+// that lasts longer than a pair weighs on both of its runs and drops out of their ratio.
+double MedianOfPairedRatios(const std::vector<double>& ours, const std::vector<double>& theirs);
