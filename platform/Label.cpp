@@ -26,8 +26,9 @@ QString TLabel::DisplayText(const QString& caption) {
 void TLabel::setCaption(const QString& caption) {
     caption_ = caption;
     if (fitWhenShown_ && !isVisible()) {
-        textPendingShow_ = true;  // even unmeasured, a focusable label lays out any text it is given
-        if (autoSize_) fitPendingShow_ = true;
+        // Even unmeasured, a focusable label lays out any text it is given. Taking the caption in
+        // later fits the label too.
+        textPendingShow_ = true;
         return;
     }
     ShowCaption();
