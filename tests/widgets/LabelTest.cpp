@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QTest>
 
+#include <algorithm>
+
 class LabelTest : public QObject {
     Q_OBJECT
 
@@ -18,6 +20,7 @@ private slots:
     void autoSizeWithWordWrapKeepsWidth();
     void fitBatchFitsOnceAtItsEnd();
     void fitWhenShownWaitsUntilShown();
+    void linkDrawnAsPlainLabel();
     void colourFillsBackground();
     void followsParentEdge_data();
     void followsParentEdge();
@@ -170,6 +173,43 @@ void LabelTest::fitWhenShownWaitsUntilShown() {
     waiting.setFitWhenShown(false);
     QCOMPARE(waiting.text(), QStringLiteral("Ставка $"));
     QCOMPARE(waiting.size(), waiting.sizeHint());
+}
+
+// A link takes the focus but is otherwise a plain label: it is measured and drawn as one, and no
+// text document is built for its caption, neither as the caption is set nor as the link takes the focus.
+void LabelTest::linkDrawnAsPlainLabel() {
+    QWidget window;
+    window.resize(300, 80);
+    QFont font = window.font();
+    font.setBold(true);
+    font.setUnderline(true);
+    font.setPixelSize(15);
+    auto* plain = new TLabel(&window);
+    auto* link = new TLabel(&window);
+    link->setLink(true);
+    for (TLabel* label : {plain, link}) {
+        label->setFont(font);
+        label->setAutoSize(true);
+        label->setCaption(QStringLiteral("E-mail: info@tarvik-games.example"));
+    }
+    link->move(0, 40);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(link->size(), plain->size());
+    QCOMPARE(link->grab().toImage(), plain->grab().toImage());
+
+    const auto hasTextDocument = [link] {
+        const QList<QObject*> children = link->findChildren<QObject*>();
+        return std::any_of(children.begin(), children.end(), [](QObject* child) { return child->inherits("QTextDocument"); });
+    };
+    QVERIFY(!hasTextDocument());
+    QTest::keyClick(&window, Qt::Key_Tab);  // as a player reaches it
+    QVERIFY(link->hasFocus());
+    QVERIFY(!hasTextDocument());
+    link->setCaption(QStringLiteral("E-mail: info@tarvik-games.example."));
+    plain->setCaption(link->Caption());
+    QCOMPARE(link->size(), plain->size());
+    QVERIFY(!hasTextDocument());
 }
 
 void LabelTest::colourFillsBackground() {
