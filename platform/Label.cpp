@@ -25,17 +25,6 @@ QString TLabel::DisplayText(const QString& caption) {
 
 void TLabel::setCaption(const QString& caption) {
     caption_ = caption;
-    if (fitWhenShown_ && !isVisible()) {
-        // Even unmeasured, a focusable label lays out any text it is given. Taking the caption in
-        // later fits the label too.
-        textPendingShow_ = true;
-        return;
-    }
-    ShowCaption();
-}
-
-void TLabel::ShowCaption() {
-    textPendingShow_ = false;
     // QLabel gives any label that can take the focus a text document, and lays the caption out in
     // it on every change and again to measure it. A caption is plain and never selectable, which
     // QLabel draws and measures as it does for any other label; a link only takes the focus.
@@ -88,11 +77,7 @@ void TLabel::setAutoSize(bool autoSize) {
 
 void TLabel::setFitWhenShown(bool fitWhenShown) {
     fitWhenShown_ = fitWhenShown;
-    if (fitWhenShown_) return;
-    if (textPendingShow_)
-        ShowCaption();
-    else if (fitPendingShow_)
-        FitToText();
+    if (!fitWhenShown_ && fitPendingShow_) FitToText();
 }
 
 void TLabel::setColor(const QColor& color) {
@@ -166,8 +151,6 @@ bool TLabel::event(QEvent* event) {
         FollowParent();
     } else if (event->type() == QEvent::FontChange && autoSize_) {
         FitToText();
-    } else if (event->type() == QEvent::Show && textPendingShow_) {
-        ShowCaption();
     } else if (event->type() == QEvent::Show && fitPendingShow_ && autoSize_) {
         FitNow();
     }

@@ -38,10 +38,9 @@ public:
     bool AutoSize() const { return autoSize_; }
     void setAutoSize(bool autoSize);
 
-    // A hidden label takes a new caption into its text (and, sized to its text, measures it) only when
-    // it is next shown, and keeps its text and size until then; Caption() has the new caption at once.
-    // For windows built hidden at start-up that may never be opened: laying out or measuring text in
-    // a font creates that font's engine (a fontconfig match each).
+    // A hidden label sized to its text measures a new caption only when it is next shown, and keeps
+    // its size until then; its text changes at once. For windows built hidden at start-up that may
+    // never be opened: measuring text in a font creates that font's engine (a fontconfig match each).
     bool FitWhenShown() const { return fitWhenShown_; }
     void setFitWhenShown(bool fitWhenShown);
 
@@ -93,7 +92,6 @@ protected:
 private:
     void FitToText();
     void FitNow();
-    void ShowCaption();
     void FollowParent();
     void WatchParent();
 
@@ -106,5 +104,4 @@ private:
     bool fitWaiting_ = false;
     bool fitWhenShown_ = false;
     bool fitPendingShow_ = false;
-    bool textPendingShow_ = false;
 };

@@ -143,8 +143,8 @@ void LabelTest::fitBatchFitsOnceAtItsEnd() {
     QCOMPARE(sized.size(), sized.sizeHint());
 }
 
-// A hidden label that fits when shown keeps its text and size through caption changes, takes its
-// caption and the size of its text as its window opens, and then follows at once, as any label does.
+// A hidden label that fits when shown takes a new caption into its text at once but keeps its size
+// until its window opens, then takes the size of its text and follows at once, as any label does.
 void LabelTest::fitWhenShownWaitsUntilShown() {
     QWidget window;
     window.resize(300, 100);
@@ -154,10 +154,8 @@ void LabelTest::fitWhenShownWaitsUntilShown() {
     label->setAutoSize(true);
     label->setCaption(QStringLiteral("Версия 1.0"));
     QCOMPARE(label->size(), QSize(10, 10));
-    QCOMPARE(label->Caption(), QStringLiteral("Версия 1.0"));
-    QCOMPARE(label->text(), QString());
-    window.show();
     QCOMPARE(label->text(), QStringLiteral("Версия 1.0"));
+    window.show();
     QCOMPARE(label->size(), label->sizeHint());
     const int shownWidth = label->width();
     label->setCaption(QStringLiteral("Версия 1.0 и ещё"));
@@ -171,7 +169,6 @@ void LabelTest::fitWhenShownWaitsUntilShown() {
     waiting.setCaption(QStringLiteral("Ставка $"));
     QCOMPARE(waiting.size(), QSize(10, 10));
     waiting.setFitWhenShown(false);
-    QCOMPARE(waiting.text(), QStringLiteral("Ставка $"));
     QCOMPARE(waiting.size(), waiting.sizeHint());
 }
 
