@@ -197,7 +197,8 @@ void LabelTest::linkDrawnAsPlainLabel() {
 
     const auto hasTextDocument = [link] {
         const QList<QObject*> children = link->findChildren<QObject*>();
-        return std::any_of(children.begin(), children.end(), [](QObject* child) { return child->inherits("QTextDocument"); });
+        return std::any_of(children.begin(), children.end(),
+                           [](const QObject* child) { return child->inherits("QTextDocument"); });
     };
     QVERIFY(!hasTextDocument());
     QTest::keyClick(&window, Qt::Key_Tab);  // as a player reaches it
