@@ -4,6 +4,7 @@
 #include "platform/InterfaceFont.h"
 #include "platform/ProgramIcon.h"
 #include "platform/QtTranslations.h"
+#include "platform/StartupHeap.h"
 #include "platform/base/Exceptions.h"
 
 #include <QGuiApplication>
@@ -69,6 +70,7 @@ TApplication::TApplication(int& argc, char** argv)
 }
 
 int& TApplication::StartedBeforeQt(int& argc) {
+    ReserveStartupHeap();
     StartFontConfigLoad();
     return argc;
 }

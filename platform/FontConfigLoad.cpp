@@ -1,16 +1,22 @@
 #include "platform/FontConfigLoad.h"
 
+#include "platform/StartupHeap.h"
+
 #include <fontconfig/fontconfig.h>
 
+#include <atomic>
 #include <system_error>
 #include <thread>
 
 namespace {
 
-// Joined at the latest when the program ends, so the load never outlives the process's libraries.
+// Joined at the latest when the program ends, so the thread never outlives the process's libraries.
 struct Loader {
     std::thread thread;
-    ~Loader() { WaitForFontConfigLoad(); }
+    std::atomic<bool> loaded{false};
+    ~Loader() {
+        if (thread.joinable()) thread.join();
+    }
 } loader;
 
 }  // namespace
@@ -18,12 +24,19 @@ struct Loader {
 void StartFontConfigLoad() {
     if (loader.thread.joinable()) return;
     try {
-        loader.thread = std::thread([] { FcInit(); });
+        loader.thread = std::thread([] {
+            FcInit();
+            // Released before this thread's remaining work and its own ending (which gives its
+            // stack back to the kernel), neither of which the main thread needs to wait for.
+            loader.loaded = true;
+            loader.loaded.notify_all();
+            PopulateStartupHeap();
+        });
     } catch (const std::system_error&) {
         // No thread to be had: Qt loads the configuration itself when it first needs it.
     }
 }
 
 void WaitForFontConfigLoad() {
-    if (loader.thread.joinable()) loader.thread.join();
+    if (loader.thread.joinable()) loader.loaded.wait(false);
 }
