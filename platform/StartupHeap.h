@@ -6,8 +6,8 @@
 // first touch: several microseconds apiece on a virtual machine, a millisecond or more in all, spent
 // on the main thread while the windows are made. ReserveStartupHeap has malloc take that stretch from
 // the kernel at once as free space at the top of its heap; PopulateStartupHeap, run on another
-// thread, has the kernel map the stretch's pages there, so the main thread finds them ready. Neither
-// writes to the memory, so the main thread may allocate from the stretch at any time meanwhile.
+// thread, has the kernel map the stretch's pages there, so the main thread finds them ready. Mapping
+// neither reads nor writes the memory, so the main thread may allocate from the stretch meanwhile.
 // Where the C library or the kernel cannot do this (or a checker owns malloc), both do nothing.
 
 // On the main thread, before any other thread allocates. From then on the heap grows in steps of the
