@@ -1,5 +1,6 @@
 #include "platform/Application.h"
 
+#include "platform/ApplicationStyle.h"
 #include "platform/FontConfigLoad.h"
 #include "platform/InterfaceFont.h"
 #include "platform/ProgramIcon.h"
@@ -8,7 +9,6 @@
 #include "platform/base/Exceptions.h"
 
 #include <QGuiApplication>
-#include <QImageReader>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -62,9 +62,8 @@ TApplication::TApplication(int& argc, char** argv)
     // The interface is Russian throughout, Qt's own texts included.
     InstallQtTranslations(QLocale(QLocale::Russian, QLocale::Russia));
     setWindowIcon(ProgramIcon());
-    // Work that needs no font goes first, while the font configuration still loads on the other core:
-    // Qt's image format plugins, which the first menu bar would otherwise load for its extension button.
-    QImageReader::supportedImageFormats();
+    // Work that needs no font goes first, while the font configuration still loads on the other core.
+    setStyle(new ApplicationStyle(style()));
     WaitForFontConfigLoad();
     InstallInterfaceFont();
 }

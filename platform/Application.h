@@ -10,7 +10,7 @@
 #include <new>
 #include <vector>
 
-// The application object: the title that captions the program's boxes, the icon of every window,
+// The application object: the title that captions the program's boxes, the icon and style of every window,
 // the notice box and the error box that shows whatever escapes a handler.
 class TApplication : public QApplication {
     Q_OBJECT

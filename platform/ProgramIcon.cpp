@@ -1,15 +1,13 @@
 #include "platform/ProgramIcon.h"
 
+#include "platform/DeferredIcon.h"
 #include "platform/base/Exceptions.h"
 #include "platform/pictures/Icon.h"
 
 #include <QDir>
 #include <QFile>
-#include <QIconEngine>
 #include <QImage>
-#include <QPainter>
 #include <QPixmap>
-#include <optional>
 
 namespace {
 
@@ -40,38 +38,6 @@ QIcon DecodeProgramIcon() {
     return program;
 }
 
-// Answers every question through the decoded icon, decoding it at the first question that needs a
-// picture or a size.
-class DecodedOnDemand : public QIconEngine {
-public:
-    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
-        Decoded().paint(painter, rect, Qt::AlignCenter, mode, state);
-    }
-    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
-        return Decoded().pixmap(size, mode, state);
-    }
-    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override {
-        return Decoded().pixmap(size, scale, mode, state);
-    }
-    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
-        return Decoded().actualSize(size, mode, state);
-    }
-    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
-        return Decoded().availableSizes(mode, state);
-    }
-    bool isNull() override { return Decoded().isNull(); }
-    QString key() const override { return QStringLiteral("TarvikProgramIcon"); }
-    QIconEngine* clone() const override { return new DecodedOnDemand(*this); }
-
-private:
-    const QIcon& Decoded() {
-        if (!decoded_) decoded_ = DecodeProgramIcon();
-        return *decoded_;
-    }
-
-    std::optional<QIcon> decoded_;
-};
-
 }  // namespace
 
-QIcon ProgramIcon() { return QIcon(new DecodedOnDemand); }
+QIcon ProgramIcon() { return DeferredIcon(DecodeProgramIcon); }
