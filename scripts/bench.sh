@@ -11,8 +11,14 @@ scripts/deps.sh build bench
 cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DTARVIK_TESTS=OFF -DTARVIK_BENCH=ON >/dev/null
 cmake --build build/bench -j "$(nproc)"
 export QT_QPA_PLATFORM=offscreen
+# A benchmark that fails does not keep the others from running; the script reports it at the end.
+failed=()
 for program in build/bench/tests/bench/bench_*; do
   [ -f "$program" ] && [ -x "$program" ] || continue  # not the automoc folders beside them
   echo "== $(basename "$program")"
-  "$program"
+  "$program" || failed+=("$(basename "$program")")
 done
+if [ ${#failed[@]} -gt 0 ]; then
+  echo "failed: ${failed[*]}" >&2
+  exit 1
+fi

@@ -1,5 +1,6 @@
-// Throughput of the rich text reader on generated documents of 1, 10 and 50 MB: Cyrillic
-// paragraphs written as \'hh in a Windows-1251 font, bold and italic runs, and a table now and then.
+// Throughput of the rich text reader on generated documents of 1, 10 and 50 MB, and of loading a help
+// file through the rich edit up to the largest it takes: Cyrillic paragraphs written as \'hh in a
+// Windows-1251 font, bold and italic runs, and a table now and then.
 // Prints MB/s; it measures, it does not judge.
 #include "platform/RichEdit.h"
 #include "platform/richtext/RtfReader.h"
@@ -72,12 +73,14 @@ std::string GenerateTable(size_t bytes) {
     return rtf + "}";
 }
 
-const std::string& Document(size_t megabytes, bool table = false) {
+const std::string& DocumentOfBytes(size_t bytes, bool table = false) {
     static std::map<std::pair<size_t, bool>, std::string> documents;
-    auto& document = documents[{megabytes, table}];
-    if (document.empty()) document = table ? GenerateTable(megabytes << 20) : GenerateDocument(megabytes << 20);
+    auto& document = documents[{bytes, table}];
+    if (document.empty()) document = table ? GenerateTable(bytes) : GenerateDocument(bytes);
     return document;
 }
+
+const std::string& Document(size_t megabytes, bool table = false) { return DocumentOfBytes(megabytes << 20, table); }
 
 void Tokenize(benchmark::State& state) {
     const std::string& rtf = Document(size_t(state.range(0)));
@@ -111,8 +114,10 @@ void ReadLongTable(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(rtf.size()));
 }
 
+// The whole way a help file takes, from the file to the shown document, at sizes (in KB) up to the
+// largest the rich edit reads: the generated document ends up to a paragraph past the size asked for.
 void LoadRichEditFromFile(benchmark::State& state) {
-    const std::string& rtf = Document(size_t(state.range(0)));
+    const std::string& rtf = DocumentOfBytes(size_t(state.range(0)) << 10);
     QTemporaryDir folder;
     const QString path = folder.filePath("Readme.rtf");
     QFile file(path);
@@ -130,7 +135,10 @@ void LoadRichEditFromFile(benchmark::State& state) {
 BENCHMARK(Tokenize)->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond);
 BENCHMARK(ReadIntoDocument)->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond);
 BENCHMARK(ReadLongTable)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
-BENCHMARK(LoadRichEditFromFile)->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond);
+BENCHMARK(LoadRichEditFromFile)
+    ->Arg(256)
+    ->Arg(int(TRichEdit::kMaxFileSize >> 10) - 4)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
