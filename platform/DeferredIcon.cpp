@@ -10,7 +10,8 @@
 namespace {
 
 // Answers every question through the made icon. An engine is asked in device pixels; the made icon
-// is asked through QIcon at a device pixel ratio of 1, which hands its engine the same sizes.
+// is asked through QIcon at the ratio this engine was asked at (1 but for scaledPixmap), which hands
+// its engine the same sizes.
 class DeferredIconEngine : public QIconEngine {
 public:
     explicit DeferredIconEngine(std::function<QIcon()> make) : make_(std::move(make)) {}
