@@ -1,9 +1,9 @@
 #include "app/About.h"
 
-#include "platform/FormLook.h"
-#include "platform/HandlerGuard.h"
-#include "platform/Label.h"
-#include "platform/Shell.h"
+#include "platform/widgets/FormLook.h"
+#include "platform/application/HandlerGuard.h"
+#include "platform/widgets/Label.h"
+#include "platform/application/Shell.h"
 #include "ui_About.h"
 
 #include <cmath>

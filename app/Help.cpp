@@ -1,6 +1,6 @@
 #include "app/Help.h"
 
-#include "platform/FormLook.h"
+#include "platform/widgets/FormLook.h"
 #include "ui_Help.h"
 
 THelp2* Help2 = nullptr;

@@ -1,7 +1,7 @@
 #include "app/About.h"
 #include "app/Help.h"
 #include "app/Unit1.h"
-#include "platform/Application.h"
+#include "platform/application/Application.h"
 #include "resources/VersionInfo.h"
 
 int main(int argc, char** argv) {

@@ -2,10 +2,10 @@
 
 #include "app/About.h"
 #include "app/Help.h"
-#include "platform/Application.h"
-#include "platform/FormLook.h"
-#include "platform/HandlerGuard.h"
-#include "platform/Label.h"
+#include "platform/application/Application.h"
+#include "platform/widgets/FormLook.h"
+#include "platform/application/HandlerGuard.h"
+#include "platform/widgets/Label.h"
 #include "platform/pictures/Bitmap.h"
 #include "ui_Unit1.h"
 

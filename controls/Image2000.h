@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Image.h"
+#include "platform/widgets/Image.h"
 
 #include <QString>
 #include <cstdint>

@@ -6,7 +6,7 @@
 //   bench_help_file <file>     loads one file and prints "seconds peak-MB worst-stall-ms"
 #include "../unit/HostileHelpFiles.h"
 #include "ChildRun.h"
-#include "platform/RichEdit.h"
+#include "platform/widgets/RichEdit.h"
 #include "platform/base/Exceptions.h"
 
 #include <QAbstractTextDocumentLayout>

@@ -2,7 +2,7 @@
 // file through the rich edit up to the largest it takes: Cyrillic paragraphs written as \'hh in a
 // Windows-1251 font, bold and italic runs, and a table now and then.
 // Prints MB/s; it measures, it does not judge.
-#include "platform/RichEdit.h"
+#include "platform/widgets/RichEdit.h"
 #include "platform/richtext/RtfReader.h"
 #include "platform/richtext/RtfTokenizer.h"
 

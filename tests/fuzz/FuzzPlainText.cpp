@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the rich text view as a help file that is not rich text: whatever they
 // hold, the view shows exactly the text they decode to, in paragraphs no longer than the view lays
 // out quickly, and laying them out ends.
-#include "platform/RichEdit.h"
+#include "platform/widgets/RichEdit.h"
 #include "platform/richtext/RtfReader.h"
 
 #include <QAbstractTextDocumentLayout>

@@ -3,7 +3,7 @@
 #include "HostileHelpFiles.h"
 #include "RtfTestSupport.h"
 
-#include "platform/RichEdit.h"
+#include "platform/widgets/RichEdit.h"
 #include "platform/base/Exceptions.h"
 #include "platform/richtext/RtfDocumentBuilder.h"
 #include "platform/richtext/RtfParser.h"

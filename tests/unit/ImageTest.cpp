@@ -1,6 +1,6 @@
 #include "FixtureFiles.h"
 #include "PictureTestSupport.h"
-#include "platform/Image.h"
+#include "platform/widgets/Image.h"
 #include "platform/pictures/Bitmap.h"
 
 #include <QAccessible>

@@ -1,7 +1,7 @@
 // Loading the rich text view from files of each kind it accepts.
 #include "RtfTestSupport.h"
 
-#include "platform/RichEdit.h"
+#include "platform/widgets/RichEdit.h"
 #include "platform/base/Exceptions.h"
 
 #include <QDesktopServices>

@@ -1,4 +1,4 @@
-#include "platform/StartupHeap.h"
+#include "platform/application/StartupHeap.h"
 
 #include <gtest/gtest.h>
 #include <sys/mman.h>

@@ -2,7 +2,7 @@
 #include "app/About.h"
 #include "app/Help.h"
 #include "app/Unit1.h"
-#include "platform/Application.h"
+#include "platform/application/Application.h"
 #include "ui_About.h"
 #include "ui_Help.h"
 #include "ui_Unit1.h"

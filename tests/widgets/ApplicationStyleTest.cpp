@@ -1,5 +1,5 @@
-#include "platform/ApplicationStyle.h"
-#include "platform/DeferredIcon.h"
+#include "platform/application/ApplicationStyle.h"
+#include "platform/application/DeferredIcon.h"
 
 #include <QMainWindow>
 #include <QMenuBar>

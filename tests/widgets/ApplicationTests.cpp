@@ -1,6 +1,6 @@
 #include "ModalCatcher.h"
-#include "platform/Application.h"
-#include "platform/HandlerGuard.h"
+#include "platform/application/Application.h"
+#include "platform/application/HandlerGuard.h"
 #include "platform/base/Exceptions.h"
 
 #include <QFontInfo>

@@ -1,8 +1,8 @@
 // What the desktop shows of the program beyond its own windows: Qt's texts in Russian, the window
 // icon at every size, the single "OK" of the program's boxes.
 #include "ModalCatcher.h"
-#include "platform/Application.h"
-#include "platform/HandlerGuard.h"
+#include "platform/application/Application.h"
+#include "platform/application/HandlerGuard.h"
 #include "platform/base/Exceptions.h"
 
 #include <QLineEdit>

@@ -1,6 +1,6 @@
 // The looks a layout gives as dynamic properties: font heights, text colours, and a background fill
 // that stays on its own control.
-#include "platform/FormLook.h"
+#include "platform/widgets/FormLook.h"
 
 #include <QLabel>
 #include <QPushButton>

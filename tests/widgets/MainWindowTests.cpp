@@ -1,7 +1,7 @@
 #include "DiceClock.h"
 #include "ModalCatcher.h"
 #include "app/Unit1.h"
-#include "platform/Application.h"
+#include "platform/application/Application.h"
 #include "ui_Unit1.h"
 
 #include <QAction>

@@ -1,4 +1,6 @@
-#include "platform/SpinEdit.h"
+#include "platform/widgets/SpinEdit.h"
+
+#include "platform/accessibility/PlatformAccessibility.h"
 
 #include <QAccessible>
 #include <QClipboard>
@@ -74,6 +76,7 @@ private:
 };
 
 void SpinEditTest::initTestCase() {
+    InstallPlatformAccessibility();
     Table table(0, 0, QString());
     QVERIFY(table.edit && table.up && table.down && table.repeat);
     QVERIFY(QTest::qWaitForWindowActive(&table.window));

@@ -1,6 +1,4 @@
-#include "platform/Label.h"
-
-#include "platform/PlatformAccessibility.h"
+#include "platform/widgets/Label.h"
 
 #include <QEvent>
 #include <QKeyEvent>
@@ -11,7 +9,6 @@
 #include <QStyleOptionFocusRect>
 
 TLabel::TLabel(QWidget* parent) : QLabel(parent) {
-    InstallPlatformAccessibility();
     setTextFormat(Qt::PlainText);
     WatchParent();
 }

@@ -1,6 +1,6 @@
-#include "platform/SpinEditAccessible.h"
+#include "platform/accessibility/SpinEditAccessible.h"
 
-#include "platform/SpinEdit.h"
+#include "platform/widgets/SpinEdit.h"
 
 #include <QLineEdit>
 

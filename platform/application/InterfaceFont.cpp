@@ -1,4 +1,4 @@
-#include "platform/InterfaceFont.h"
+#include "platform/application/InterfaceFont.h"
 
 #include <QApplication>
 #include <QByteArray>

@@ -1,6 +1,6 @@
-#include "platform/FontConfigLoad.h"
+#include "platform/application/FontConfigLoad.h"
 
-#include "platform/StartupHeap.h"
+#include "platform/application/StartupHeap.h"
 
 #include <fontconfig/fontconfig.h>
 

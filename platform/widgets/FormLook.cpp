@@ -1,4 +1,4 @@
-#include "platform/FormLook.h"
+#include "platform/widgets/FormLook.h"
 
 #include <QColor>
 #include <QEvent>

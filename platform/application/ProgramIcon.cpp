@@ -1,6 +1,6 @@
-#include "platform/ProgramIcon.h"
+#include "platform/application/ProgramIcon.h"
 
-#include "platform/DeferredIcon.h"
+#include "platform/application/DeferredIcon.h"
 #include "platform/base/Exceptions.h"
 #include "platform/pictures/Icon.h"
 

@@ -1,11 +1,8 @@
-#include "platform/Image.h"
-
-#include "platform/PlatformAccessibility.h"
+#include "platform/widgets/Image.h"
 
 #include <QPainter>
 
 TImage::TImage(QWidget* parent) : QWidget(parent) {
-    InstallPlatformAccessibility();
     picture_.SetOnChange([this] { update(); });
 }
 

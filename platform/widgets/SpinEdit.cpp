@@ -1,6 +1,4 @@
-#include "platform/SpinEdit.h"
-
-#include "platform/PlatformAccessibility.h"
+#include "platform/widgets/SpinEdit.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -90,7 +88,6 @@ TSpinEdit::TSpinEdit(QWidget* parent)
       upButton_(MakeButton(Qt::UpArrow, QStringLiteral("Больше"), +1)),
       downButton_(MakeButton(Qt::DownArrow, QStringLiteral("Меньше"), -1)),
       repeatTimer_(new QTimer(this)) {
-    InstallPlatformAccessibility();
     edit_->setObjectName(QStringLiteral("Edit"));
     edit_->setTextMargins(0, 0, kButtonWidth, 0);
     auto* validator = new TypedCharacters(this);

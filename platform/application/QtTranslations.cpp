@@ -1,4 +1,4 @@
-#include "platform/QtTranslations.h"
+#include "platform/application/QtTranslations.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>

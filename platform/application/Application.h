@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/HandlerGuard.h"
+#include "platform/application/HandlerGuard.h"
 
 #include <QApplication>
 #include <QString>

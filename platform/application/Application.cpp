@@ -1,11 +1,12 @@
-#include "platform/Application.h"
+#include "platform/application/Application.h"
 
-#include "platform/ApplicationStyle.h"
-#include "platform/FontConfigLoad.h"
-#include "platform/InterfaceFont.h"
-#include "platform/ProgramIcon.h"
-#include "platform/QtTranslations.h"
-#include "platform/StartupHeap.h"
+#include "platform/accessibility/PlatformAccessibility.h"
+#include "platform/application/ApplicationStyle.h"
+#include "platform/application/FontConfigLoad.h"
+#include "platform/application/InterfaceFont.h"
+#include "platform/application/ProgramIcon.h"
+#include "platform/application/QtTranslations.h"
+#include "platform/application/StartupHeap.h"
 #include "platform/base/Exceptions.h"
 
 #include <QGuiApplication>
@@ -61,6 +62,7 @@ TApplication::TApplication(int& argc, char** argv)
     Application = this;
     // The interface is Russian throughout, Qt's own texts included.
     InstallQtTranslations(QLocale(QLocale::Russian, QLocale::Russia));
+    InstallPlatformAccessibility();
     setWindowIcon(ProgramIcon());
     // Work that needs no font goes first, while the font configuration still loads on the other core.
     setStyle(new ApplicationStyle(style()));
@@ -125,6 +127,10 @@ void TApplication::ShowException(const QString& message) {
     AddOnlyOkButton(box);
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();
+}
+
+void HandleExceptionInFlight() noexcept {
+    if (Application) Application->HandleCurrentException();
 }
 
 bool TApplication::notify(QObject* receiver, QEvent* event) {

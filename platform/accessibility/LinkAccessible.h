@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Label.h"
+#include "platform/widgets/Label.h"
 
 #include <QAccessibleWidget>
 

@@ -1,4 +1,4 @@
-#include "platform/Shell.h"
+#include "platform/application/Shell.h"
 
 #include <QDesktopServices>
 #include <QUrl>

@@ -1,6 +1,6 @@
-#include "platform/RichEdit.h"
+#include "platform/widgets/RichEdit.h"
 
-#include "platform/TextLayoutPacer.h"
+#include "platform/widgets/TextLayoutPacer.h"
 #include "platform/base/BoundedFile.h"
 #include "platform/base/CodePage.h"
 #include "platform/base/Exceptions.h"

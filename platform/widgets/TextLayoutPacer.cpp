@@ -1,4 +1,4 @@
-#include "platform/TextLayoutPacer.h"
+#include "platform/widgets/TextLayoutPacer.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QElapsedTimer>

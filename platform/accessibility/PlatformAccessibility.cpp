@@ -1,10 +1,10 @@
-#include "platform/PlatformAccessibility.h"
+#include "platform/accessibility/PlatformAccessibility.h"
 
-#include "platform/ImageAccessible.h"
-#include "platform/Label.h"
-#include "platform/LinkAccessible.h"
-#include "platform/SpinEdit.h"
-#include "platform/SpinEditAccessible.h"
+#include "platform/accessibility/ImageAccessible.h"
+#include "platform/widgets/Label.h"
+#include "platform/accessibility/LinkAccessible.h"
+#include "platform/widgets/SpinEdit.h"
+#include "platform/accessibility/SpinEditAccessible.h"
 
 #include <QAccessible>
 

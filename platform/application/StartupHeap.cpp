@@ -1,4 +1,4 @@
-#include "platform/StartupHeap.h"
+#include "platform/application/StartupHeap.h"
 
 #if defined(__GLIBC__) && __has_include(<malloc.h>)
 #include <malloc.h>

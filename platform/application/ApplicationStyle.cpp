@@ -1,6 +1,6 @@
-#include "platform/ApplicationStyle.h"
+#include "platform/application/ApplicationStyle.h"
 
-#include "platform/DeferredIcon.h"
+#include "platform/application/DeferredIcon.h"
 
 #include <QApplication>
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "platform/DeferredIcon.h"
+#include "platform/application/DeferredIcon.h"
 
 #include <QGuiApplication>
 #include <QIconEngine>
