@@ -7,9 +7,8 @@ cd "$(dirname "$0")/.."
 scripts/deps.sh build fuzz
 seconds=${1:-600}
 shift || true
-CC=clang CXX=clang++ cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DTARVIK_TESTS=OFF -DTARVIK_FUZZ=ON >/dev/null
-cmake --build build/fuzz -j "$(nproc)"
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz -j "$(nproc)"
 
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then

@@ -5,17 +5,12 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh build package
 
-# The flags Debian builds its own packages with, all hardening features on: _FORTIFY_SOURCE=2,
-# -fstack-protector-strong, full RELRO and BIND_NOW.
-export DEB_BUILD_MAINT_OPTIONS=hardening=+all
-eval "$(dpkg-buildflags --export=sh)"
-export CFLAGS="$CPPFLAGS $CFLAGS" CXXFLAGS="$CPPFLAGS $CXXFLAGS"
-
-# Debian keeps games in /usr/games and their data in /usr/share/games.
+# The preset carries the flags Debian builds its own packages with, all hardening features on
+# (_FORTIFY_SOURCE=2, -fstack-protector-strong, full RELRO and BIND_NOW), and Debian's folders:
+# games in /usr/games, their data in /usr/share/games.
 rm -rf build/package/_CPack_Packages
-cmake -S . -B build/package -DCMAKE_BUILD_TYPE=Release -DTARVIK_TESTS=OFF \
-  -DCMAKE_INSTALL_BINDIR=games -DTARVIK_INSTALL_HELPDIR=share/games/tarvik >/dev/null
-cmake --build build/package -j "$(nproc)"
+cmake --preset package >/dev/null
+cmake --build --preset package -j "$(nproc)"
 (cd build/package && cpack --config CPackConfig.cmake)
 
 package=$(ls build/package/tarvik_*.deb)

@@ -13,7 +13,7 @@ TEXT
   exit 1
 fi
 scripts/deps.sh build
-cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DTARVIK_TESTS=OFF >/dev/null
-cmake --build build/release --target Tarvik -j "$(nproc)"
+cmake --preset release >/dev/null
+cmake --build --preset release --target Tarvik -j "$(nproc)"
 cd build/release/app
 exec ./Tarvik

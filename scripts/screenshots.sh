@@ -6,8 +6,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh build screenshot
-cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DTARVIK_TESTS=OFF >/dev/null
-cmake --build build/release --target Tarvik -j "$(nproc)"
+cmake --preset release >/dev/null
+cmake --build --preset release --target Tarvik -j "$(nproc)"
 
 work=$(mktemp -d)
 pids=()

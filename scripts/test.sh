@@ -4,7 +4,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh build test e2e
-cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Debug -DTARVIK_TESTS=ON >/dev/null
-cmake --build build/test -j "$(nproc)"
-export QT_QPA_PLATFORM=offscreen
-ctest --test-dir build/test --output-on-failure -j "$(nproc)"
+cmake --preset debug-with-tests >/dev/null
+cmake --build --preset debug-with-tests -j "$(nproc)"
+ctest --preset debug-with-tests -j "$(nproc)"  # on the offscreen platform, output shown on failure

@@ -4,8 +4,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh build test valgrind
-cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Debug -DTARVIK_TESTS=ON >/dev/null
-cmake --build build/test -j "$(nproc)"
+cmake --preset debug-with-tests >/dev/null
+cmake --build --preset debug-with-tests -j "$(nproc)"
 export QT_QPA_PLATFORM=offscreen
 export TARVIK_TIME_SCALE=100  # the tests' anti-hang bounds, for a program run fifty times slower
 failed=()
