@@ -1,20 +1,8 @@
 // Feeds arbitrary bytes to the GIF reader; only EInvalidGraphic may come out, and a picture it
 // accepts converts to an image of its own size.
-#include "platform/base/Exceptions.h"
+#include "FuzzPictureReader.h"
 #include "platform/pictures/GIFImage.h"
 
-#include <cstddef>
-#include <cstdint>
-#include <cstdlib>
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    TGIFImage picture;
-    try {
-        picture.LoadFromBytes(QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size)));
-    } catch (const EInvalidGraphic&) {
-        return 0;
-    }
-    const QImage image = picture.ToImage();
-    if (image.width() != picture.Width() || image.height() != picture.Height()) std::abort();
-    return 0;
+    return FuzzPictureReader<TGIFImage, EInvalidGraphic>(data, size, ConvertsAtItsOwnSize<TGIFImage>);
 }

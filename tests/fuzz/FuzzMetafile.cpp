@@ -1,40 +1,24 @@
 // Feeds arbitrary bytes to the metafile reader and draws what it accepts; only EInvalidGraphic may
 // come out. An accepted metafile keeps its bytes as they were, has a size the picture layer can show,
 // and draws nothing outside its box, with or without anti-aliasing.
-#include "platform/base/Exceptions.h"
+#include "FuzzPictureReader.h"
 #include "platform/pictures/Metafile.h"
 
+#include <QBuffer>
 #include <QGuiApplication>
 #include <QImage>
-#include <QBuffer>
 #include <QPainter>
 
-#include <cstddef>
-#include <cstdint>
-#include <cstdlib>
+namespace {
 
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QGuiApplication application(*argc, *argv);  // metafile text needs the font database
-    return 0;
-}
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    TMetafile picture;
-    try {
-        picture.LoadFromBytes(QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size)));
-    } catch (const EInvalidGraphic&) {
-        return 0;
-    }
+bool KeepsItsBytes(const TMetafile& picture, const QByteArray& bytes) {
     QBuffer saved;
     saved.open(QIODevice::WriteOnly);
     picture.SaveToStream(saved);
-    if (saved.data() != QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size))) std::abort();
+    return saved.data() == bytes;
+}
 
-    constexpr int kLargestSide = 1 << 24;
-    if (picture.Width() < 0 || picture.Height() < 0 || picture.Width() > kLargestSide || picture.Height() > kLargestSide)
-        std::abort();
-
+bool DrawsInsideItsBox(const TMetafile& picture) {
     constexpr QRgb kUntouched = 0xFF123456;
     const QRect box(8, 8, 48, 32);
     QImage canvas(64, 48, QImage::Format_RGB32);
@@ -47,6 +31,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     for (int y = 0; y < canvas.height(); ++y)
         for (int x = 0; x < canvas.width(); ++x)
-            if (!box.contains(x, y) && canvas.pixel(x, y) != kUntouched) std::abort();
+            if (!box.contains(x, y) && canvas.pixel(x, y) != kUntouched) return false;
+    return true;
+}
+
+bool KeepsItsPromises(const TMetafile& picture, const QByteArray& bytes) {
+    constexpr int kLargestSide = 1 << 24;
+    const bool showable = picture.Width() >= 0 && picture.Height() >= 0 && picture.Width() <= kLargestSide &&
+                          picture.Height() <= kLargestSide;
+    return KeepsItsBytes(picture, bytes) && showable && DrawsInsideItsBox(picture);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QGuiApplication application(*argc, *argv);  // metafile text needs the font database
     return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    return FuzzPictureReader<TMetafile, EInvalidGraphic>(data, size, KeepsItsPromises);
 }
