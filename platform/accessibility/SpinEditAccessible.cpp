@@ -63,42 +63,67 @@ void TSpinEditAccessible::doAction(const QString& actionName) {
         QAccessibleWidget::doAction(actionName);
 }
 
+// Without the edit box's text interface (another factory may hand out one without it) the field
+// reads as empty text with the cursor at its start, and changes to the selection do nothing.
 void TSpinEditAccessible::addSelection(int startOffset, int endOffset) {
-    EditText()->addSelection(startOffset, endOffset);
+    if (QAccessibleTextInterface* edit = EditText()) edit->addSelection(startOffset, endOffset);
 }
 
 QString TSpinEditAccessible::attributes(int offset, int* startOffset, int* endOffset) const {
-    return EditText()->attributes(offset, startOffset, endOffset);
+    if (QAccessibleTextInterface* edit = EditText()) return edit->attributes(offset, startOffset, endOffset);
+    *startOffset = *endOffset = offset;
+    return {};
 }
 
-int TSpinEditAccessible::cursorPosition() const { return EditText()->cursorPosition(); }
+int TSpinEditAccessible::cursorPosition() const {
+    const QAccessibleTextInterface* edit = EditText();
+    return edit ? edit->cursorPosition() : 0;
+}
 
-QRect TSpinEditAccessible::characterRect(int offset) const { return EditText()->characterRect(offset); }
+QRect TSpinEditAccessible::characterRect(int offset) const {
+    const QAccessibleTextInterface* edit = EditText();
+    return edit ? edit->characterRect(offset) : QRect();
+}
 
-int TSpinEditAccessible::selectionCount() const { return EditText()->selectionCount(); }
+int TSpinEditAccessible::selectionCount() const {
+    const QAccessibleTextInterface* edit = EditText();
+    return edit ? edit->selectionCount() : 0;
+}
 
-int TSpinEditAccessible::offsetAtPoint(const QPoint& point) const { return EditText()->offsetAtPoint(point); }
+int TSpinEditAccessible::offsetAtPoint(const QPoint& point) const {
+    const QAccessibleTextInterface* edit = EditText();
+    return edit ? edit->offsetAtPoint(point) : -1;
+}
 
 void TSpinEditAccessible::selection(int selectionIndex, int* startOffset, int* endOffset) const {
-    EditText()->selection(selectionIndex, startOffset, endOffset);
+    if (QAccessibleTextInterface* edit = EditText()) return edit->selection(selectionIndex, startOffset, endOffset);
+    *startOffset = *endOffset = 0;
 }
 
 QString TSpinEditAccessible::text(int startOffset, int endOffset) const {
-    return EditText()->text(startOffset, endOffset);
+    const QAccessibleTextInterface* edit = EditText();
+    return edit ? edit->text(startOffset, endOffset) : QString();
 }
 
-int TSpinEditAccessible::characterCount() const { return EditText()->characterCount(); }
+int TSpinEditAccessible::characterCount() const {
+    const QAccessibleTextInterface* edit = EditText();
+    return edit ? edit->characterCount() : 0;
+}
 
-void TSpinEditAccessible::removeSelection(int selectionIndex) { EditText()->removeSelection(selectionIndex); }
+void TSpinEditAccessible::removeSelection(int selectionIndex) {
+    if (QAccessibleTextInterface* edit = EditText()) edit->removeSelection(selectionIndex);
+}
 
-void TSpinEditAccessible::setCursorPosition(int position) { EditText()->setCursorPosition(position); }
+void TSpinEditAccessible::setCursorPosition(int position) {
+    if (QAccessibleTextInterface* edit = EditText()) edit->setCursorPosition(position);
+}
 
 void TSpinEditAccessible::setSelection(int selectionIndex, int startOffset, int endOffset) {
-    EditText()->setSelection(selectionIndex, startOffset, endOffset);
+    if (QAccessibleTextInterface* edit = EditText()) edit->setSelection(selectionIndex, startOffset, endOffset);
 }
 
 void TSpinEditAccessible::scrollToSubstring(int startIndex, int endIndex) {
-    EditText()->scrollToSubstring(startIndex, endIndex);
+    if (QAccessibleTextInterface* edit = EditText()) edit->scrollToSubstring(startIndex, endIndex);
 }
 
 void TSpinEditAccessible::deleteText(int startOffset, int endOffset) { replaceText(startOffset, endOffset, {}); }

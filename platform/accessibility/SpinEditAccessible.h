@@ -32,7 +32,7 @@ public:
     QStringList actionNames() const override;
     void doAction(const QString& actionName) override;
 
-    // Text, read from the edit box.
+    // Text, read from the edit box; empty without its text interface.
     void addSelection(int startOffset, int endOffset) override;
     QString attributes(int offset, int* startOffset, int* endOffset) const override;
     int cursorPosition() const override;
@@ -54,5 +54,6 @@ public:
 
 private:
     TSpinEdit* Field() const;
+    // The edit box's text interface; null when the interface Qt hands out for it has none.
     QAccessibleTextInterface* EditText() const;
 };

@@ -3,6 +3,7 @@
 #include "platform/accessibility/PlatformAccessibility.h"
 
 #include <QAccessible>
+#include <QAccessibleWidget>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
@@ -62,6 +63,7 @@ private slots:
     void otherInputPassesTheKeyFilter_data();
     void otherInputPassesTheKeyFilter();
     void readAsSpinButton();
+    void readWithoutTheEditBoxsText();
     void setAndSteppedByScreenReader_data();
     void setAndSteppedByScreenReader();
     void clickElsewherePullsBeforeHandler_data();
@@ -475,6 +477,52 @@ void SpinEditTest::readAsSpinButton() {
     table.spin->setEnabled(false);
     QVERIFY(field->state().disabled && !field->state().editable);
     QVERIFY(!field->actionInterface()->actionNames().contains(QAccessibleActionInterface::increaseAction()));
+}
+
+namespace {
+
+// Hands out, while it lives, interfaces for edit boxes that have no text interface.
+struct PlainEditBoxes {
+    static QAccessibleInterface* Make(const QString& key, QObject* object) {
+        if (key != QLatin1String("QLineEdit")) return nullptr;
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::EditableText);
+    }
+    PlainEditBoxes() { QAccessible::installFactory(Make); }
+    ~PlainEditBoxes() { QAccessible::removeFactory(Make); }
+};
+
+}  // namespace
+
+// Without the edit box's text interface the field reads as empty text and ignores changes of the
+// selection; its value and steps still work.
+void SpinEditTest::readWithoutTheEditBoxsText() {
+    PlainEditBoxes plain;
+    Table table(2, 12, QStringLiteral("5"));
+    table.edit->selectAll();
+    QAccessibleInterface* field = QAccessible::queryAccessibleInterface(table.spin);
+    QVERIFY(field);
+    QAccessibleTextInterface* text = field->textInterface();
+    QVERIFY(text);
+    QCOMPARE(text->characterCount(), 0);
+    QCOMPARE(text->text(0, 1), QString());
+    QCOMPARE(text->cursorPosition(), 0);
+    QCOMPARE(text->selectionCount(), 0);
+    QCOMPARE(text->characterRect(0), QRect());
+    QCOMPARE(text->offsetAtPoint(QPoint(1, 1)), -1);
+    int start = -1, end = -1;
+    text->selection(0, &start, &end);
+    QCOMPARE(std::pair(start, end), std::pair(0, 0));
+    QCOMPARE(text->attributes(1, &start, &end), QString());
+    QCOMPARE(std::pair(start, end), std::pair(1, 1));
+    text->removeSelection(0);
+    text->setCursorPosition(0);
+    text->addSelection(0, 0);
+    text->setSelection(0, 0, 0);
+    text->scrollToSubstring(0, 1);
+    QCOMPARE(table.edit->selectedText(), QStringLiteral("5"));
+    field->valueInterface()->setCurrentValue(8);
+    field->actionInterface()->doAction(QAccessibleActionInterface::increaseAction());
+    QCOMPARE(table.edit->text(), QStringLiteral("9"));
 }
 
 void SpinEditTest::setAndSteppedByScreenReader_data() {
