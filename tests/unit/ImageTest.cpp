@@ -1,5 +1,6 @@
 #include "FixtureFiles.h"
 #include "PictureTestSupport.h"
+#include "platform/accessibility/PlatformAccessibility.h"
 #include "platform/widgets/Image.h"
 #include "platform/pictures/Bitmap.h"
 
@@ -51,16 +52,21 @@ TEST(Image, EmptyPictureLetsTheBackgroundShow) {
     EXPECT_EQ(Painted(control).pixel(3, 3), kBackground);
 }
 
-TEST(Image, SizeWrappersAndAccessibleName) {
+// A screen reader meets the control as an image named by the window, with its picture's size,
+// not the control's.
+TEST(Image, ScreenReadersMeetAnImageOfThePicturesSize) {
+    InstallPlatformAccessibility();
     TImage control;
-    control.SetWidth(33);
-    control.SetHeight(21);
-    EXPECT_EQ(control.Width(), 33);
-    EXPECT_EQ(control.Height(), 21);
+    control.resize(64, 64);
+    control.Picture()->Bitmap()->LoadFromResourceName("PALETTE");  // 5 x 3
     control.setAccessibleName(QStringLiteral("Кубик: 5"));
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&control);
     ASSERT_NE(accessible, nullptr);
-    EXPECT_EQ(accessible->text(QAccessible::Name), QStringLiteral("Кубик: 5"));
+    EXPECT_EQ(accessible->role(), QAccessible::Graphic);
+    QAccessibleImageInterface* image = accessible->imageInterface();
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->imageDescription(), QStringLiteral("Кубик: 5"));
+    EXPECT_EQ(image->imageSize(), QSize(5, 3));
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextCursor>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <gtest/gtest.h>
 
 namespace {
@@ -117,14 +119,19 @@ TEST_F(RichEditLoad, ReadFailureIsALoadStreamError) {
     EXPECT_EQ(edit_.toPlainText(), "kept");
 }
 
-TEST(RichEdit, ViewSettings) {
+// Long lines wrap at the view's width, so there is nothing to scroll sideways; the text scrolls
+// up and down, and the reader may edit it.
+TEST(RichEdit, LongLinesWrapAtTheViewsWidth) {
     TRichEdit edit;
+    edit.resize(200, 100);
+    edit.LoadFromBytes(QByteArray("word ").repeated(400));
+    edit.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&edit));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return edit.document()->firstBlock().layout()->lineCount() > 1; }));
+    EXPECT_EQ(edit.horizontalScrollBar()->maximum(), 0);
+    EXPECT_FALSE(edit.horizontalScrollBar()->isVisible());
+    EXPECT_GT(edit.verticalScrollBar()->maximum(), 0);
     EXPECT_FALSE(edit.isReadOnly());
-    EXPECT_EQ(edit.lineWrapMode(), QTextEdit::WidgetWidth);
-    EXPECT_EQ(edit.horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-    EXPECT_NE(edit.verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-    edit.setAccessibleName("Rules");
-    EXPECT_EQ(edit.accessibleName(), "Rules");
 }
 
 TEST(RichEdit, ClickingALinkOpensNothing) {
