@@ -36,10 +36,9 @@ public slots:
 
 namespace {
 
-void WriteFile(const QString& name, const QByteArray& bytes) {
+bool WriteFile(const QString& name, const QByteArray& bytes) {
     QFile file(name);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush();
 }
 
 }  // namespace
@@ -51,11 +50,14 @@ class AboutHelpTests : public QObject {
     QString startFolder = QDir::currentPath();
 
     // Creates the Help window as start-up does, in a folder holding the given help file (if any);
-    // a ModalCatcher made before it records the error box.
+    // a ModalCatcher made before it records the error box. Null when the file cannot be written.
     std::unique_ptr<THelp2> HelpWindowWith(const QByteArray* content) {
         QDir::setCurrent(folder.path());
         QFile::remove(QStringLiteral("Readme.rtf"));
-        if (content) WriteFile(QStringLiteral("Readme.rtf"), *content);
+        if (content && !WriteFile(QStringLiteral("Readme.rtf"), *content)) {
+            QDir::setCurrent(startFolder);
+            return nullptr;
+        }
         auto help = std::make_unique<THelp2>();
         RunGuarded([&] { help->FormCreate(); });
         QDir::setCurrent(startFolder);
@@ -86,7 +88,8 @@ private slots:
         QCOMPARE(ui.Label4->Caption(), QStringLiteral("E-mail: ") + TAboutBox::kMailAddress);
         QCOMPARE(ui.Label4->width(), ui.Label4->sizeHint().width());
         QCOMPARE(about.width(), ui.Label4->x() + ui.Label4->width() + 20);
-        QCOMPARE(ui.Button1->x(), TAboutBox::CentredLeft(about.width(), 75));
+        QCOMPARE(ui.Button1->width(), 75);
+        QCOMPARE(ui.Button1->x(), TAboutBox::CentredLeft(about.width(), ui.Button1->width()));
         QCOMPARE(about.height(), 171);
         QCOMPARE(about.windowTitle(), QStringLiteral("About"));
         QVERIFY(!(about.windowFlags() & (Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint |
@@ -184,6 +187,7 @@ private slots:
     void HelpFileMissing() {
         ModalCatcher catcher;
         auto help = HelpWindowWith(nullptr);
+        QVERIFY(help);
         QCOMPARE(catcher.seen.size(), size_t{1});
         QCOMPARE(catcher.seen[0].text, QStringLiteral("Cannot open file Readme.rtf."));
         QCOMPARE(catcher.seen[0].title, Application->Title());
@@ -194,6 +198,7 @@ private slots:
         ModalCatcher catcher;
         const QByteArray text = "Правила: <b>не разметка</b>\nвторая строка";
         auto help = HelpWindowWith(&text);
+        QVERIFY(help);
         QVERIFY(catcher.seen.empty());
         QCOMPARE(help->Controls().RichEdit1->toPlainText(), QString::fromUtf8(text));
         help->Controls().RichEdit1->ensurePolished();
@@ -204,6 +209,7 @@ private slots:
         ModalCatcher catcher;
         const QByteArray rtf = R"({\rtf1\ansi\ansicpg1251{\fonttbl{\f0\fcharset204 Arial;}}\f0 \b \'cf\'f0\'e0\'e2\'e8\'eb\'e0\b0\par x})";
         auto help = HelpWindowWith(&rtf);
+        QVERIFY(help);
         QVERIFY(catcher.seen.empty());
         QTextEdit* view = help->Controls().RichEdit1;
         QCOMPARE(view->toPlainText(), QStringLiteral("Правила\nx"));
@@ -218,6 +224,7 @@ private slots:
         QVERIFY(shipped.open(QIODevice::ReadOnly));
         const QByteArray bytes = shipped.readAll();
         auto help = HelpWindowWith(&bytes);
+        QVERIFY(help);
         QVERIFY(catcher.seen.empty());
         const QString text = help->Controls().RichEdit1->toPlainText();
         QVERIFY(text.contains(QStringLiteral("Игра «Тарвик»")));
@@ -232,6 +239,7 @@ private slots:
         ModalCatcher catcher;
         const QByteArray text = "rules";
         auto help = HelpWindowWith(&text);
+        QVERIFY(help);
         help->show();
         QVERIFY(QTest::qWaitForWindowExposed(help.get()));
         help->Controls().RichEdit1->moveCursor(QTextCursor::End);
@@ -253,7 +261,11 @@ private slots:
         catcher.onShown = [&](QWidget&) { mainVisibleAtError = Form1 && Form1->isVisible(); };
         Application->CreateForm(Form1);
         Application->CreateForm(AboutBox);
-        QVERIFY(AboutBox->width() != 199);  // fitted by its creation handler
+        // Fitted by its creation handler: the layout's own width and button place keep to no rule.
+        const Ui::TAboutBox& about = AboutBox->Controls();
+        QCOMPARE(about.Label4->width(), about.Label4->sizeHint().width());
+        QCOMPARE(AboutBox->width(), about.Label4->x() + about.Label4->width() + 20);
+        QCOMPARE(about.Button1->x(), TAboutBox::CentredLeft(AboutBox->width(), about.Button1->width()));
         Application->CreateForm(Help2);
         QDir::setCurrent(startFolder);
         QCOMPARE(catcher.seen.size(), size_t{1});
