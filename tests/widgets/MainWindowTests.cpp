@@ -134,6 +134,7 @@ private slots:
         RollWithDice(5, 4);
         QCOMPARE(ui->Label3->Caption(), QStringLiteral("1000"));
         QCOMPARE(ui->Label4->Caption(), QStringLiteral("Выпало число 9, Ваш выигрыш составил $100") + kCR + kPrompt);
+        QCOMPARE(ui->Label4->text(), QStringLiteral("Выпало число 9, Ваш выигрыш составил $100\n") + kPrompt);  // shown on two lines
         QVERIFY(ui->Image1->Picture()->Graphic() && !ui->Image1->Picture()->Graphic()->Empty());
         QCOMPARE(ui->Image1->accessibleName(), QStringLiteral("Левый кубик: 5"));
         QCOMPARE(ui->Image2->accessibleName(), QStringLiteral("Правый кубик: 4"));
@@ -196,15 +197,6 @@ private slots:
         QCOMPARE(ui->Label4->geometry(), QRect(0, 222 + 60 - 54, 475, 54));
         QCOMPARE(ui->Image1->geometry(), image);
         QCOMPARE(ui->BitBtn2->geometry(), button);
-    }
-
-    void MessageAreaBreaksAtTheCarriageReturn() {
-        QTest::mouseClick(ui->BitBtn2, Qt::LeftButton);
-        TypeInto(ui->SpinEdit2, 1);
-        RollWithDice(2, 2);
-        QVERIFY(ui->Label4->Caption().contains(kCR));
-        QVERIFY(!ui->Label4->Caption().contains(u'\n'));
-        QVERIFY(ui->Label4->text().contains(u'\n') || ui->Label4->text().contains(QStringLiteral("<br")));
     }
 
     // Ctrl+N and Ctrl+Q run "Игра" and "Выход" without a shortcut shown on any menu item.
