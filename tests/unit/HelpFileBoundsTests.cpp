@@ -29,8 +29,9 @@
 
 namespace {
 
-// Far beyond what any of these takes on a busy machine, far below what they took before. Under
-// valgrind, which runs the program some fifty times slower, TARVIK_TIME_SCALE stretches it.
+// Far beyond what any of these takes on a busy machine, far below the minutes that laying out an
+// unbounded paragraph takes. Under valgrind, which runs the program some fifty times slower,
+// TARVIK_TIME_SCALE stretches it.
 qint64 GenerousMilliseconds() {
     static const qint64 scale = std::max(1, qEnvironmentVariableIntValue("TARVIK_TIME_SCALE"));
     return 30000 * scale;
@@ -113,7 +114,7 @@ TEST_F(HelpFileBounds, OnlyRegularFilesAreOpened) {
 #endif
 
 TEST_F(HelpFileBounds, EveryParagraphIsShortAndLaysOutQuickly) {
-    // Before, the long line took Qt minutes to lay out, and the empty lines took a paragraph each.
+    // Unbroken, the long line would take minutes to lay out, and each empty line would be a paragraph.
     struct Case {
         const char* what;
         QByteArray bytes;
@@ -214,8 +215,8 @@ TEST_F(HelpFileBounds, DocumentBudgetsKeepTheText) {
     }
 }
 
-// The view lays a long document out a slice at a time between events (Qt's own background layout
-// takes up to 200,000 characters at a time), and ends with the layout that laying it out at once gives.
+// The view lays a long document out a slice at a time between events, so that no turn of the event
+// loop lays out much of it, and ends with the layout that laying it out at once gives.
 TEST_F(HelpFileBounds, ViewLaysOutInSlicesBetweenEvents) {
     const QByteArray bytes = HostileHelpFiles::OneLongLine(1 << 20);
     edit_.LoadFromFile(Write(bytes));
