@@ -5,10 +5,13 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh build package
 
-# The preset carries the flags Debian builds its own packages with, all hardening features on
-# (_FORTIFY_SOURCE=2, -fstack-protector-strong, full RELRO and BIND_NOW), and Debian's folders:
-# games in /usr/games, their data in /usr/share/games.
-rm -rf build/package/_CPack_Packages
+# The flags Debian builds its own packages with, all hardening features on (_FORTIFY_SOURCE=2,
+# -fstack-protector-strong, full RELRO and BIND_NOW), from dpkg-buildflags as Debian's own tools take
+# them; the preset adds Debian's folders: games in /usr/games, their data in /usr/share/games.
+export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+eval "$(dpkg-buildflags --export=sh)"
+export CFLAGS="$CPPFLAGS $CFLAGS" CXXFLAGS="$CPPFLAGS $CXXFLAGS"
+rm -rf build/package/_CPack_Packages build/package/CMakeCache.txt  # the flags are read on a fresh configure
 cmake --preset package >/dev/null
 cmake --build --preset package -j "$(nproc)"
 (cd build/package && cpack --config CPackConfig.cmake)
