@@ -3,6 +3,7 @@
 #include "app/About.h"
 #include "app/Help.h"
 #include "platform/application/Application.h"
+#include "platform/widgets/Announcer.h"
 #include "platform/widgets/FormLook.h"
 #include "platform/application/HandlerGuard.h"
 #include "platform/widgets/Label.h"
@@ -16,12 +17,17 @@ TForm1* Form1 = nullptr;
 
 namespace {
 
+// A caption's line breaks as a screen reader is given them.
+QString Spoken(const QString& shown) {
+    QString spoken = shown;
+    spoken.replace(QChar(13), QChar('\n'));
+    return spoken;
+}
+
 // A screen reader speaks a widget's name, so the balance, the message and the dice carry what they
 // show after what they are.
 void NameWithContent(QWidget* widget, const QString& what, const QString& shown) {
-    QString spoken = shown;
-    spoken.replace(QChar(13), QChar('\n'));
-    widget->setAccessibleName(shown.isEmpty() ? what : what + QStringLiteral(": ") + spoken);
+    widget->setAccessibleName(shown.isEmpty() ? what : what + QStringLiteral(": ") + Spoken(shown));
 }
 
 }  // namespace
@@ -37,6 +43,7 @@ TForm1::TForm1(QWidget* parent)
         ui_->setupUi(this);
         ApplyFormLook(this);
     }
+    announcer_ = new Announcer(ui_->ClientArea);
     // The client area stays 375 x 222 under the menu bar.
     resize(375, 222 + menuBar()->sizeHint().height());
     move(318, 165);  // where it was laid out on the screen; layouts restore only a top window's size
@@ -88,6 +95,7 @@ void TForm1::ShowDieFace(Die die, int pips) {
     image->Picture()->Bitmap()->LoadFromResourceName(QStringLiteral("K%1").arg(pips));
     const QString side = die == Die::Left ? QStringLiteral("Левый кубик") : QStringLiteral("Правый кубик");
     NameWithContent(image, side, QString::number(pips));
+    diceShown_ = true;
 }
 
 void TForm1::Notice(const QString& text) { Application->Notice(text); }
@@ -96,8 +104,20 @@ void TForm1::BitBtn1Click() {
     RunGuarded([this] { NewGame(*this); });
 }
 
+// A screen reader does not read the dice and the message area when they change under a roll button
+// that keeps the focus; the announcer tells it both at once, after a roll and only then. A refused
+// roll is told by its notice box.
 void TForm1::BitBtn2Click() {
-    RunGuarded([this] { RollRequest(*this, clock_); });
+    RunGuarded([this] {
+        diceShown_ = false;
+        RollRequest(*this, clock_);
+        if (diceShown_) AnnounceRoll();
+    });
+}
+
+void TForm1::AnnounceRoll() {
+    announcer_->Announce(ui_->Image1->accessibleName() + QStringLiteral(", ") + ui_->Image2->accessibleName() +
+                         QChar('\n') + Spoken(ui_->Label4->Caption()));
 }
 
 void TForm1::Help1Click() {

@@ -6,6 +6,8 @@
 #include <QMainWindow>
 #include <memory>
 
+class Announcer;
+
 namespace Ui {
 class TForm1;
 }
@@ -45,8 +47,12 @@ public slots:
     void N2Click();
 
 private:
+    void AnnounceRoll();
+
     std::unique_ptr<Ui::TForm1> ui_;
+    Announcer* announcer_ = nullptr;  // owned by the window
     UtcClock clock_ = SystemUtcMillisecondsSinceMidnight;
+    bool diceShown_ = false;  // during a roll request: whether the dice were thrown
 };
 
 // The main window, set by start-up.

@@ -1,6 +1,7 @@
 #include "platform/accessibility/PlatformAccessibility.h"
 
 #include "platform/accessibility/ImageAccessible.h"
+#include "platform/widgets/Announcer.h"
 #include "platform/widgets/Label.h"
 #include "platform/accessibility/LinkAccessible.h"
 #include "platform/widgets/SpinEdit.h"
@@ -17,6 +18,8 @@ QAccessibleInterface* PlatformAccessibleFactory(const QString& className, QObjec
     if (className == QLatin1String("TImage")) return new TImageAccessible(static_cast<TImage*>(object));
     if (className == QLatin1String("TLabel") && static_cast<TLabel*>(object)->Link())
         return new TLinkAccessible(static_cast<TLabel*>(object));
+    if (className == QLatin1String("Announcer"))
+        return new QAccessibleWidget(static_cast<Announcer*>(object), QAccessible::Notification);
     return nullptr;
 }
 
