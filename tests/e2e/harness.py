@@ -325,6 +325,12 @@ class Game:
         subprocess.run(["xdotool", "mousemove", str(x + width // 2), str(y + height // 2), "click", "1"],
                        check=True)
 
+    def focus_window(self, title):
+        """Gives the keyboard to the program's window of that title, as a window manager does when
+        a window opens or another closes (the session has none)."""
+        subprocess.run(["xdotool", "search", "--all", "--onlyvisible", "--pid", str(self.process.pid),
+                        "--name", f"^{title}$", "windowfocus"], check=True, capture_output=True)
+
     def keys(self, *keys):
         subprocess.run(["xdotool", "key", "--delay", "30", *keys], check=True)
 
