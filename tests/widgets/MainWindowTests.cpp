@@ -4,6 +4,7 @@
 #include "platform/application/Application.h"
 #include "ui_Unit1.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QMenuBar>
 #include <QPushButton>
@@ -16,6 +17,26 @@ const QString kPrompt = QStringLiteral("Загадайте число от 2 д�
 const QString kCR = QString(QChar(13));
 
 QAction* MenuAction(QWidget* window, const QString& name) { return window->findChild<QAction*>(name); }
+
+// The names the window's notifications for screen readers have each time one is shown; Qt tells
+// screen readers of every showing of a widget (the offscreen platform has no bridge to record that).
+class ShownNotifications : public QObject {
+public:
+    explicit ShownNotifications(QWidget* window) {
+        for (QWidget* control : window->findChildren<QWidget*>())
+            if (QAccessible::queryAccessibleInterface(control)->role() == QAccessible::Notification)
+                control->installEventFilter(this);
+    }
+
+    QStringList names;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show)
+            names << QAccessible::queryAccessibleInterface(watched)->text(QAccessible::Name);
+        return false;
+    }
+};
 
 }  // namespace
 
@@ -175,6 +196,40 @@ private slots:
         QVERIFY(notice.pressedDefaultWithEscape);
         QCOMPARE(ui->Label3->Caption(), QStringLiteral("400"));
         QCOMPARE(ui->Label4->Caption(), message);
+    }
+
+    // A screen reader hears each roll, the same roll again too, with both dice and the message area,
+    // from a notification that no one sees; a refused roll tells nothing of its own.
+    void EachRollIsAnnounced() {
+        QTest::mouseClick(ui->BitBtn2, Qt::LeftButton);
+        TypeInto(ui->SpinEdit1, 2);
+        TypeInto(ui->SpinEdit2, 1);
+        ShownNotifications told(form.get());
+        RollWithDice(3, 3);
+        RollWithDice(3, 3);
+        TypeInto(ui->SpinEdit2, 600);
+        RollWithDice(6, 5);  // loses 600; the field keeps 600 above the balance of 400
+        {
+            ModalCatcher catcher(true);
+            QTest::mouseClick(ui->BitBtn1, Qt::LeftButton);
+            QCOMPARE(catcher.seen.size(), size_t{1});
+        }
+        TypeInto(ui->SpinEdit2, 400);
+        RollWithDice(1, 6);
+        const QString sameSide = QStringLiteral("Левый кубик: 3, Правый кубик: 3\nВыпало число 6, Ваш выигрыш составил $1\n") + kPrompt;
+        const QStringList expected = {
+            sameSide,
+            sameSide,
+            QStringLiteral("Левый кубик: 6, Правый кубик: 5\nВыпало число 11, Ваш выигрыш составил $0\n") + kPrompt,
+            QStringLiteral("Левый кубик: 1, Правый кубик: 6\nВыпало число 7, Ваш выигрыш составил $0\n"
+                           "Вы проигрались в пух и прах, игра закончена."),
+        };
+        QCOMPARE(told.names, expected);
+        for (QWidget* control : ui->ClientArea->findChildren<QWidget*>()) {
+            if (QAccessible::queryAccessibleInterface(control)->role() != QAccessible::Notification) continue;
+            QVERIFY(control->geometry().isEmpty());
+            QCOMPARE(control->focusPolicy(), Qt::NoFocus);
+        }
     }
 
     void SpinningTheBetStopsAtTheBalance() {
