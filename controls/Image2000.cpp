@@ -3,6 +3,7 @@
 #include "controls/Real48.h"
 #include "platform/base/Exceptions.h"
 #include "platform/base/ResourceStream.h"
+#include "platform/base/SafeFileSave.h"
 #include "platform/pictures/Bitmap.h"
 #include "platform/pictures/GIFImage.h"
 #include "platform/pictures/JPEGImage.h"
@@ -39,15 +40,14 @@ void ConvertJpegFile(const QString& sourceFileName, const QString& destinationFi
     if (!source.open(QIODevice::ReadOnly)) throw EFOpenError(sourceFileName);
     const QByteArray bytes = source.readAll();
     source.close();
-    QFile destination(destinationFileName);
-    if (!destination.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
-        throw EFCreateError(destinationFileName);
-    try {
-        TJPEGImage::WriteBitmapFile(bytes, destination);
-    } catch (const EInvalidGraphic&) {
-        // A picture that cannot be read converts to an empty bitmap, which is saved as no bytes at all.
-        if (!destination.resize(0)) throw Exception(QStringLiteral("Stream write error"));
-    }
+    SaveFileSafely(destinationFileName, [&bytes](QFileDevice& destination) {
+        try {
+            TJPEGImage::WriteBitmapFile(bytes, destination);
+        } catch (const EInvalidGraphic&) {
+            // A picture that cannot be read converts to an empty bitmap, which is saved as no bytes at all.
+            if (!destination.resize(0)) throw Exception(QStringLiteral("Stream write error"));
+        }
+    });
 }
 
 int RoundedSide(int pictureSide, const Real48& factor) {

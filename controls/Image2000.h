@@ -41,7 +41,9 @@ public:
     // instead of raising. Other errors (a missing file) pass on. Then applies the fit.
     void LoadImageFromFile(QString fileName);
     // Writes the picture file source as a Windows bitmap file named destination, whatever its
-    // extension; a source no format accepts gives a file of 0 bytes. Leaves this control alone.
+    // extension; a source no format accepts gives a file of 0 bytes. The file is saved as
+    // SaveFileSafely saves one, so a failed conversion leaves an earlier file as it was. Leaves this
+    // control alone.
     void ConvertAll2Bmp(QString sourceFileName, QString destinationFileName);
     // The first frame of the GIF resource (type RCDATA) at the GIF's screen size, as a bitmap.
     void LoadGIFResource(QString resourceName);

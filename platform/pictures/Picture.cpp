@@ -1,6 +1,7 @@
 #include "platform/pictures/Picture.h"
 
 #include "platform/base/Exceptions.h"
+#include "platform/base/SafeFileSave.h"
 #include "platform/pictures/Bitmap.h"
 #include "platform/pictures/GIFImage.h"
 #include "platform/pictures/Icon.h"
@@ -103,9 +104,7 @@ void TPicture::LoadFromFile(const QString& fileName) {
 
 void TPicture::SaveToFile(const QString& fileName) const {
     if (!graphic_) return;
-    QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) throw EFCreateError(fileName);
-    graphic_->SaveToStream(file);
+    SaveFileSafely(fileName, [this](QFileDevice& file) { graphic_->SaveToStream(file); });
 }
 
 TBitmap* TPicture::Bitmap() {

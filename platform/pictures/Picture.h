@@ -26,7 +26,8 @@ public:
     // recognised from its first bytes as a stored window layout keeps it. A missing resource raises
     // EResNotFound, bytes of no known format EInvalidGraphic "Unknown picture format".
     void LoadFromResource(const QString& path);
-    // Writes the picture in its own format; without a picture nothing is written.
+    // Writes the picture in its own format, as SaveFileSafely saves a file; without a picture nothing
+    // is written.
     void SaveToFile(const QString& fileName) const;
 
     // The picture's bitmap; a picture of another format (or none) is replaced by an empty bitmap first.
