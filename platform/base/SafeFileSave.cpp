@@ -16,6 +16,19 @@ bool NamesSomethingElse(const QString& fileName) {
     return info.exists() && !info.isFile();
 }
 
+// A file this process holds open, named through its descriptor: /dev/stdout, /dev/fd/1 and
+// /proc/self/fd/1 lead through links into the process's folder under /proc. Whoever holds the
+// descriptor keeps writing to the file it opened, so that file gets the bytes, not a new one.
+bool NamesAnOpenDescriptor(QString fileName) {
+    for (int hop = 0; hop < 40; ++hop) {
+        const QFileInfo info(fileName);
+        if (QFileInfo(info.absolutePath()).canonicalFilePath().startsWith(QLatin1String("/proc/"))) return true;
+        if (!info.isSymLink()) return false;
+        fileName = info.symLinkTarget();
+    }
+    return false;
+}
+
 // A folder's open fails here too, as creating a file of that name would.
 void WriteDirectly(const QString& fileName, const FileWriter& write) {
     QFile file(fileName);
@@ -38,6 +51,6 @@ void WriteThroughNewFile(const QString& fileName, const FileWriter& write) {
 }  // namespace
 
 void SaveFileSafely(const QString& fileName, const FileWriter& write) {
-    if (NamesSomethingElse(fileName)) WriteDirectly(fileName, write);
+    if (NamesSomethingElse(fileName) || NamesAnOpenDescriptor(fileName)) WriteDirectly(fileName, write);
     else WriteThroughNewFile(fileName, write);
 }

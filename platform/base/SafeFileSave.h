@@ -12,7 +12,8 @@ using FileWriter = std::function<void(QFileDevice& file)>;
 // new file in the destination's folder, which takes the destination's place only once every byte is
 // written and flushed. An existing file keeps its permission bits, and a link keeps being a link
 // while the file it points to gets the bytes. A name that already stands for something other than a
-// regular file (a pipe, a device) gets the bytes directly, since whoever names one wants them there.
+// regular file (a pipe, a device), or for a file through a descriptor this process holds open
+// (/dev/stdout), gets the bytes directly, since whoever names one wants them there.
 //
 // Throws EFCreateError "Cannot create file %s" when the file cannot be made (a folder that refuses
 // new files among them), Exception "Stream write error" when the bytes cannot all be written, and

@@ -1,6 +1,7 @@
 // ConvertAll2Bmp when writing the destination fails part way: the error reaches the caller, the
 // file that was there keeps its bytes and permission bits, and nothing else is left in its folder.
-// When it succeeds, the destination stays what it was: a link, a pipe, a file with its mode.
+// When it succeeds, the destination stays what it was: a link, a pipe, a file with its mode, the file
+// that a descriptor named as /dev/stdout is open on.
 #include "PictureTestSupport.h"
 #include "controls/Image2000.h"
 
@@ -58,6 +59,7 @@ enum class Destination {
     EarlierFile,  // kEarlierBytes, mode kEarlierMode
     LinkToEarlierFile,  // a link to such a file in another folder
     Pipe,  // a FIFO with a reader waiting
+    OpenDescriptor,  // an earlier file named through a descriptor open on it, as /dev/stdout names one
 };
 enum class Fault { None, FileSizeLimit, ReadOnlyFolder };
 
@@ -93,6 +95,8 @@ const SaveCase kSaveCases[] = {
     {"JpegThroughALink", "source.jpg", Destination::LinkToEarlierFile, Fault::None, nullptr},
     {"BitmapThroughALink", "source.bmp", Destination::LinkToEarlierFile, Fault::None, nullptr},
     {"BitmapIntoAPipe", "source.bmp", Destination::Pipe, Fault::None, nullptr},
+    {"JpegThroughAnOpenDescriptor", "source.jpg", Destination::OpenDescriptor, Fault::None, nullptr},
+    {"BitmapThroughAnOpenDescriptor", "source.bmp", Destination::OpenDescriptor, Fault::None, nullptr},
 };
 
 QByteArray Encoded(const QImage& image, const char* format) {
@@ -178,7 +182,8 @@ TEST_P(Image2000SaveFault, LeavesTheEarlierFileOrReplacesItWhole) {
     const QByteArray converted = Converted(c.source);
     ASSERT_EQ(converted.isEmpty(), QByteArrayView(c.source) == "source.txt");
 
-    int pipeReader = -1;
+    int pipeReader = -1, heldOpen = -1;
+    QString nameGiven = Destination();
     switch (c.destination) {
     case Destination::Missing: break;
     case Destination::EarlierFile: MakeEarlierFile(Destination()); break;
@@ -193,6 +198,13 @@ TEST_P(Image2000SaveFault, LeavesTheEarlierFileOrReplacesItWhole) {
         pipeReader = open(QFile::encodeName(Destination()).constData(), O_RDONLY | O_NONBLOCK);
         ASSERT_GE(pipeReader, 0);
         break;
+    case Destination::OpenDescriptor:
+        MakeEarlierFile(Destination());
+        heldOpen = open(QFile::encodeName(Destination()).constData(), O_WRONLY);
+        ASSERT_GE(heldOpen, 0);
+        nameGiven = QStringLiteral("/proc/self/fd/%1").arg(heldOpen);
+        if (!QFileInfo::exists(nameGiven)) GTEST_SKIP() << "no descriptors under /proc";
+        break;
     }
     const QString fileHoldingTheBytes =
         c.destination == Destination::LinkToEarlierFile ? LinkTarget() : Destination();
@@ -206,7 +218,7 @@ TEST_P(Image2000SaveFault, LeavesTheEarlierFileOrReplacesItWhole) {
     {
         std::optional<FileSizeLimit> limit;
         if (c.fault == Fault::FileSizeLimit) limit.emplace(kFileSizeLimit);
-        outcome = Outcome([&] { TImage2000().ConvertAll2Bmp(SourcePath(c.source), Destination()); });
+        outcome = Outcome([&] { TImage2000().ConvertAll2Bmp(SourcePath(c.source), nameGiven); });
     }
 
     QString expectedOutcome = c.error ? QString::fromLatin1(c.error) : QStringLiteral("no error");
@@ -231,6 +243,12 @@ TEST_P(Image2000SaveFault, LeavesTheEarlierFileOrReplacesItWhole) {
                                         << (hadEarlierFile || !c.error ? "" : " (no file)");
     if (hadEarlierFile) {
         EXPECT_EQ(QFile::permissions(fileHoldingTheBytes), kEarlierMode);
+    }
+    if (c.destination == Destination::OpenDescriptor) {
+        struct stat status {};
+        EXPECT_EQ(fstat(heldOpen, &status), 0);
+        EXPECT_EQ(status.st_nlink, 1u) << "the file held open was replaced by another";
+        close(heldOpen);
     }
     if (c.destination == Destination::LinkToEarlierFile) {
         EXPECT_TRUE(QFileInfo(Destination()).isSymLink()) << "the link was replaced";
