@@ -18,7 +18,10 @@ constexpr Named kKeywords[] = {
 
     {"fonttbl", {K::FontTable}}, {"colortbl", {K::ColorTable}}, {"pict", {K::Picture}},
     {"field", {K::Field}}, {"fldinst", {K::FieldInstruction}}, {"fldrslt", {K::FieldResult}},
-    {"shppict", {K::ShapePicture}}, {"nesttableprops", {K::NestedTableProperties}},
+    {"shppict", {K::ShapePicture}}, {"nonshppict", {K::PictureFallback}}, {"shp", {K::Shape}},
+    {"shpgrp", {K::Shape}}, {"shpinst", {K::ShapeInstance}}, {"sp", {K::ShapeProperty}},
+    {"sn", {K::ShapePropertyName}}, {"sv", {K::ShapePropertyValue}}, {"shprslt", {K::ShapeResult}},
+    {"nesttableprops", {K::NestedTableProperties}},
     {"upr", {K::UnicodePair}}, {"ud", {K::UnicodeVersion}}, {"listtext", {K::ListLabel}},
     {"pntext", {K::ListLabel}},
 
@@ -41,17 +44,20 @@ constexpr Named kKeywords[] = {
     {"pntxtb", {K::SkippedDestination}}, {"xe", {K::SkippedDestination}},
     {"tc", {K::SkippedDestination}}, {"txe", {K::SkippedDestination}},
     {"rxe", {K::SkippedDestination}}, {"template", {K::SkippedDestination}},
-    {"docvar", {K::SkippedDestination}}, {"nonshppict", {K::SkippedDestination}},
+    {"docvar", {K::SkippedDestination}},
     {"objdata", {K::SkippedDestination}},
     {"objclass", {K::SkippedDestination}}, {"objname", {K::SkippedDestination}},
     {"themedata", {K::SkippedDestination}}, {"colorschememapping", {K::SkippedDestination}},
     {"latentstyles", {K::SkippedDestination}}, {"datastore", {K::SkippedDestination}},
     {"xmlnstbl", {K::SkippedDestination}}, {"generator", {K::SkippedDestination}},
-    {"private", {K::SkippedDestination}}, {"shpinst", {K::SkippedDestination}},
+    {"private", {K::SkippedDestination}},
     {"comment", {K::SkippedDestination}}, {"title", {K::SkippedDestination}},
     {"subject", {K::SkippedDestination}}, {"author", {K::SkippedDestination}},
     {"operator", {K::SkippedDestination}}, {"keywords", {K::SkippedDestination}},
     {"doccomm", {K::SkippedDestination}},
+    // AbiWord's own frame properties, written without the \* that would tell other readers to skip
+    // them: settings for AbiWord's layout, never text.
+    {"abiframeprops", {K::SkippedDestination}},
 
     {"f", {K::Font}}, {"fcharset", {K::FontCharset}}, {"cpg", {K::FontCodePage}},
     {"froman", {K::FontFamilyRoman}}, {"fswiss", {K::FontFamilySwiss}},
@@ -102,6 +108,9 @@ constexpr Named kKeywords[] = {
     {"clmgf", {K::CellMergeFirst}}, {"clmrg", {K::CellMerge}},
     {"clvmgf", {K::CellVerticalMergeFirst}}, {"clvmrg", {K::CellVerticalMerge}},
 
+    {"shpleft", {K::ShapeLeft}}, {"shptop", {K::ShapeTop}}, {"shpright", {K::ShapeRight}},
+    {"shpbottom", {K::ShapeBottom}},
+
     {"pngblip", {K::PngBlip}}, {"jpegblip", {K::JpegBlip}}, {"emfblip", {K::EmfBlip}},
     {"wmetafile", {K::WindowsMetafile}}, {"dibitmap", {K::DeviceBitmap}},
     {"wbitmap", {K::OtherPictureFormat}}, {"macpict", {K::OtherPictureFormat}},
@@ -139,6 +148,7 @@ RtfKeywordGroup GroupOf(RtfKeyword keyword) {
     if (within(K::Plain, K::SmallCaps)) return RtfKeywordGroup::Character;
     if (within(K::ParagraphDefaults, K::TabStop)) return RtfKeywordGroup::Paragraph;
     if (within(K::RowDefaults, K::BorderWidth)) return RtfKeywordGroup::Table;
+    if (within(K::ShapeLeft, K::ShapeBottom)) return RtfKeywordGroup::Shape;
     if (within(K::PngBlip, K::PictureScaleY)) return RtfKeywordGroup::Picture;
     if (keyword == K::Character) return RtfKeywordGroup::SpecialCharacter;
     return RtfKeywordGroup::Unknown;

@@ -11,7 +11,8 @@ enum class RtfKeyword : uint8_t {
     Ansi, Mac, Pc, Pca, AnsiCodePage, DefaultFont, DefaultTab, UnicodeSkip, Unicode,
     // destinations we read
     FontTable, ColorTable, Picture, Field, FieldInstruction, FieldResult, ShapePicture,
-    NestedTableProperties, UnicodePair, UnicodeVersion, ListLabel,
+    PictureFallback, Shape, ShapeInstance, ShapeProperty, ShapePropertyName, ShapePropertyValue,
+    ShapeResult, NestedTableProperties, UnicodePair, UnicodeVersion, ListLabel,
     // destinations whose content is not shown
     SkippedDestination,
     // font and colour table entries
@@ -29,6 +30,8 @@ enum class RtfKeyword : uint8_t {
     RowDefaults, CellEdge, Cell, Row, NestedCell, NestedRow, RowGap, RowLeft, CellBackground,
     CellMergeFirst, CellMerge, CellVerticalMergeFirst, CellVerticalMerge, CellBorderTop,
     CellBorderLeft, CellBorderBottom, CellBorderRight, OtherBorder, BorderLine, BorderNone, BorderWidth,
+    // shapes: the box an anchored shape takes on the page
+    ShapeLeft, ShapeTop, ShapeRight, ShapeBottom,
     // pictures
     PngBlip, JpegBlip, EmfBlip, WindowsMetafile, DeviceBitmap, OtherPictureFormat, PictureWidth,
     PictureHeight, PictureGoalWidth, PictureGoalHeight, PictureScaleX, PictureScaleY,
@@ -38,7 +41,7 @@ enum class RtfKeyword : uint8_t {
 
 // Which part of the reader a word concerns. Each group is a contiguous range of RtfKeyword above.
 enum class RtfKeywordGroup : uint8_t {
-    Unknown, Document, Destination, TableEntry, Character, Paragraph, Table, Picture, SpecialCharacter
+    Unknown, Document, Destination, TableEntry, Character, Paragraph, Table, Shape, Picture, SpecialCharacter
 };
 RtfKeywordGroup GroupOf(RtfKeyword keyword);
 

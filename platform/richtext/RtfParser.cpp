@@ -122,7 +122,17 @@ void RtfParser::PopGroup(bool endDestination) {
     RtfGroupState closing = std::move(groups_.back());
     groups_.pop_back();
     if (endDestination) EndDestination(closing);
+    ForgetClosedGroup(closing);
     if (groups_.size() == 1) finished_ = true;
+}
+
+// A field, a shape or a \shppict ends with the group that began it.
+void RtfParser::ForgetClosedGroup(const RtfGroupState& closing) {
+    const RtfGroupState& outer = Current();
+    if (closing.field >= 0 && closing.field != outer.field) fields_.resize(size_t(closing.field));
+    if (closing.shape >= 0 && closing.shape != outer.shape) shapes_.resize(size_t(closing.shape));
+    if (closing.picturesBeforePreferred >= 0 && outer.picturesBeforePreferred < 0)
+        preferredPictureShown_ = picturesShown_ > closing.picturesBeforePreferred;
 }
 
 void RtfParser::EndDestination(const RtfGroupState& closing) {
@@ -160,6 +170,13 @@ void RtfParser::OnText(std::string_view bytes) {
     switch (Current().destination) {
     case RtfDestination::Text: EmitBytes(bytes); break;
     case RtfDestination::Picture: picture_.AppendHex(bytes); break;
+    case RtfDestination::ShapePropertyName:
+        if (Current().shape >= 0) {
+            QString& name = shapes_[size_t(Current().shape)].propertyName;
+            if (name.size() + qsizetype(bytes.size()) <= RtfShape::kMaxPropertyName)
+                name += QLatin1String(bytes.data(), qsizetype(bytes.size()));
+        }
+        break;
     case RtfDestination::ColorTable:
         for (const char c : bytes)
             if (c == ';') colors_.EndEntry();
@@ -214,6 +231,7 @@ void RtfParser::OnControlWord(const RtfToken& token, bool starred) {
     case RtfKeywordGroup::Character: OnCharacterWord(entry.keyword, token); break;
     case RtfKeywordGroup::Paragraph: OnParagraphWord(entry.keyword, token); break;
     case RtfKeywordGroup::Table: OnTableWord(entry.keyword, token.parameter); break;
+    case RtfKeywordGroup::Shape: OnShapeWord(entry.keyword, token.parameter); break;
     case RtfKeywordGroup::Picture: OnPictureWord(entry.keyword, token.parameter); break;
     case RtfKeywordGroup::SpecialCharacter: EmitCharacter(entry.character); break;
     case RtfKeywordGroup::Unknown: break;
@@ -253,6 +271,8 @@ void RtfParser::OnDestinationWord(RtfKeyword keyword) {
         picture_ = RtfPicture();
         break;
     case RtfKeyword::Field:
+        // Groups beyond the deepest share its state, so they could not end the field.
+        if (overflowDepth_ > 0) return StartSkipping();
         state.field = int(fields_.size());
         fields_.emplace_back();
         break;
@@ -274,8 +294,57 @@ void RtfParser::OnDestinationWord(RtfKeyword keyword) {
         labelStart_ = paragraph_.size();
         state.listLabel = true;
         break;
+    case RtfKeyword::ShapePicture: state.picturesBeforePreferred = picturesShown_; break;
+    case RtfKeyword::PictureFallback:
+        if (std::exchange(preferredPictureShown_, false)) StartSkipping();
+        break;
+    case RtfKeyword::Shape: OpenShape(state); break;
+    case RtfKeyword::ShapeInstance: case RtfKeyword::ShapeProperty: case RtfKeyword::ShapePropertyName:
+    case RtfKeyword::ShapePropertyValue: OpenShapeProperty(keyword, state); break;
+    case RtfKeyword::ShapeResult:
+        if (state.shape >= 0 && picturesShown_ > shapes_[size_t(state.shape)].picturesBefore) StartSkipping();
+        break;
     case RtfKeyword::SkippedDestination: StartSkipping(); break;
-    default: break;  // \shppict, \nesttableprops, \ud: their content is read as it comes
+    default: break;  // \nesttableprops, \ud: their content is read as it comes
+    }
+}
+
+void RtfParser::OpenShape(RtfGroupState& state) {
+    if (overflowDepth_ > 0 || shapes_.size() >= kMaxShapeNesting) return StartSkipping();
+    RtfShape shape;
+    shape.inGroup = state.shape >= 0;
+    shape.picturesBefore = picturesShown_;
+    state.shape = int(shapes_.size());
+    shapes_.push_back(shape);
+}
+
+// Of a shape's properties ({\sp{\sn name}{\sv value}}) only the picture (pib) is read; the rest
+// of the shape's instructions are for drawing it, never text.
+void RtfParser::OpenShapeProperty(RtfKeyword keyword, RtfGroupState& state) {
+    if (state.shape < 0) return StartSkipping();
+    RtfShape& shape = shapes_[size_t(state.shape)];
+    switch (keyword) {
+    case RtfKeyword::ShapeInstance: state.destination = RtfDestination::ShapeInstance; break;
+    case RtfKeyword::ShapeProperty: shape.propertyName.clear(); break;
+    case RtfKeyword::ShapePropertyName: state.destination = RtfDestination::ShapePropertyName; break;
+    case RtfKeyword::ShapePropertyValue:
+        if (shape.propertyName != QLatin1String("pib")) return StartSkipping();
+        state.destination = RtfDestination::ShapePicture;
+        break;
+    default: break;
+    }
+}
+
+void RtfParser::OnShapeWord(RtfKeyword keyword, int value) {
+    const RtfGroupState& state = Current();
+    if (state.destination != RtfDestination::ShapeInstance || state.shape < 0) return;
+    RtfShape& shape = shapes_[size_t(state.shape)];
+    switch (keyword) {
+    case RtfKeyword::ShapeLeft: shape.left = value; break;
+    case RtfKeyword::ShapeTop: shape.top = value; break;
+    case RtfKeyword::ShapeRight: shape.right = value; break;
+    case RtfKeyword::ShapeBottom: shape.bottom = value; break;
+    default: break;
     }
 }
 
@@ -530,14 +599,19 @@ void RtfParser::FlushRun() {
     paragraph_.push_back({std::exchange(runText_, QString()), CharFormat(runState_), {}, {}});
 }
 
+// A picture in the text, or a shape's, shown in the shape's box where it gives one.
 void RtfParser::InsertPicture() {
-    if (Current().destination != RtfDestination::Text) return;
+    const RtfGroupState& state = Current();
+    const bool anchored = state.destination == RtfDestination::ShapePicture && state.shape >= 0;
+    if (state.destination != RtfDestination::Text && !anchored) return;
+    if (anchored) picture_.SetBox(shapes_[size_t(state.shape)].Box());
     const RtfPicture::Decoded picture = picture_.Decode(picturePixelsLeft_);
     picture_ = RtfPicture();
     if (picture.image.isNull()) return;
     picturePixelsLeft_ -= picture.decodedPixels;
+    ++picturesShown_;
     FlushRun();
-    paragraph_.push_back({{}, {}, picture.image, picture.shown});
+    paragraph_.push_back({{}, {}, picture.image, picture.shown, anchored});
 }
 
 void RtfParser::OnParagraphEnd(bool pageBreakAfter) {
@@ -562,12 +636,38 @@ void RtfParser::OnRowEnd(int level) {
 
 void RtfParser::WriteParagraphContent(int level) {
     FlushRun();
+    preferredPictureShown_ = false;
     builder_.EnterTableLevel(level, RowDefinition(level));
-    for (const Piece& piece : paragraph_) {
-        if (piece.image.isNull()) builder_.InsertText(piece.text, piece.format);
-        else builder_.InsertImage(piece.image, piece.size);
+    const bool anchors = std::any_of(paragraph_.begin(), paragraph_.end(), [](const Piece& p) { return p.anchored; });
+    if (anchors) {
+        WriteAnchoredParagraphs();
+    } else {
+        for (const Piece& piece : paragraph_) {
+            if (piece.image.isNull()) builder_.InsertText(piece.text, piece.format);
+            else builder_.InsertImage(piece.image, piece.size);
+        }
     }
     paragraph_.clear();
+}
+
+// Each anchored picture takes a paragraph of its own, in the paragraph's format, where it is
+// anchored; the text before and after it goes on in paragraphs of their own. Spaces beside an
+// anchored picture would only make empty lines.
+void RtfParser::WriteAnchoredParagraphs() {
+    bool written = false;       // the paragraph being written has something in it
+    bool afterAnchored = false;  // ... and that is an anchored picture
+    const auto breakParagraph = [&] {
+        if (written) builder_.EndParagraph(BlockFormat(), CharFormat(Current().chars), false);
+        written = false;
+    };
+    for (const Piece& piece : paragraph_) {
+        if (IsBlank(piece)) continue;
+        if (piece.anchored || afterAnchored) breakParagraph();
+        if (piece.image.isNull()) builder_.InsertText(piece.text, piece.format);
+        else builder_.InsertImage(piece.image, piece.size);
+        written = true;
+        afterAnchored = piece.anchored;
+    }
 }
 
 // The last paragraph needs no mark: what was read of it is written with the properties in force.

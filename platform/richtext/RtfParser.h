@@ -6,6 +6,7 @@
 #include "platform/richtext/RtfFontAndColorTables.h"
 #include "platform/richtext/RtfKeywords.h"
 #include "platform/richtext/RtfPicture.h"
+#include "platform/richtext/RtfShape.h"
 #include "platform/richtext/RtfState.h"
 #include "platform/richtext/RtfTokenizer.h"
 
@@ -40,14 +41,18 @@ public:
     static constexpr int kMaxTableNesting = 4;
     // Word allows 64 tab stops a paragraph; more only come from damaged or hostile files.
     static constexpr qsizetype kMaxTabStops = 64;
+    // Shapes inside groups of shapes inside ... ; deeper ones are skipped whole.
+    static constexpr size_t kMaxShapeNesting = 16;
 
 private:
-    // A piece of the paragraph being read: a run of text in one format, or a picture.
+    // A piece of the paragraph being read: a run of text in one format, or a picture, which when
+    // anchored (a shape's) is shown as a paragraph of its own where it is anchored.
     struct Piece {
         QString text;
         QTextCharFormat format;
         QImage image;
         QSizeF size;
+        bool anchored = false;
     };
 
     static bool IsBlank(const Piece& piece);
@@ -75,6 +80,10 @@ private:
     void OnCharacterWord(RtfKeyword keyword, const RtfToken& token);
     void OnParagraphWord(RtfKeyword keyword, const RtfToken& token);
     void OnTableWord(RtfKeyword keyword, int value);
+    void OnShapeWord(RtfKeyword keyword, int value);
+    void OpenShape(RtfGroupState& state);
+    void OpenShapeProperty(RtfKeyword keyword, RtfGroupState& state);
+    void ForgetClosedGroup(const RtfGroupState& closing);
     void OnPictureWord(RtfKeyword keyword, int value);
     void OnUnicode(int32_t value);
 
@@ -93,6 +102,7 @@ private:
     void OnCellEnd(int level);
     void OnRowEnd(int level);
     void WriteParagraphContent(int level);
+    void WriteAnchoredParagraphs();
     void FinishDocument();
 
     int CodePage();
@@ -107,7 +117,10 @@ private:
     RtfPicture picture_;
     // Pictures beyond this budget are left out, so that a small file cannot fill the memory.
     qint64 picturePixelsLeft_ = RtfPicture::kMaxDocumentPixels;
-    std::vector<RtfField> fields_;
+    std::vector<RtfField> fields_;  // the fields open, outermost first
+    std::vector<RtfShape> shapes_;  // the shapes open, outermost first
+    int picturesShown_ = 0;
+    bool preferredPictureShown_ = false;  // the last \shppict showed a picture: skip its fallback
     std::array<RtfRowDefinition, kMaxTableNesting + 1> rowDefinitions_;
 
     std::vector<RtfGroupState> groups_;

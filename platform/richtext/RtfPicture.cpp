@@ -151,6 +151,8 @@ RtfPicture::Decoded RtfPicture::DecodeMetafile(qint64 pixelsLeft) const {
 }
 
 QSizeF RtfPicture::ShownSize(const QSize& source) const {
+    if (!box_.isEmpty())
+        return {std::clamp(box_.width(), 1.0, kLargestShownLength), std::clamp(box_.height(), 1.0, kLargestShownLength)};
     return {ShownLength(goalWidth_, naturalWidth_, source.width(), scaleX_),
             ShownLength(goalHeight_, naturalHeight_, source.height(), scaleY_)};
 }

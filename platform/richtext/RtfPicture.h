@@ -22,6 +22,9 @@ public:
     // \picscalex, \picscaley: percent of the goal size.
     void SetScaleX(int percent) { scaleX_ = percent; }
     void SetScaleY(int percent) { scaleY_ = percent; }
+    // The box of the shape that holds the picture, in pixels: where it is not empty, the picture
+    // fills it whatever its own sizes say.
+    void SetBox(const QSizeF& pixels) { box_ = pixels; }
 
     // Hex digits may come in pieces split anywhere; anything else between them is ignored.
     void AppendHex(std::string_view text);
@@ -69,6 +72,7 @@ private:
     int goalHeight_ = 0;
     int scaleX_ = 100;
     int scaleY_ = 100;
+    QSizeF box_;
     QByteArray data_;
     int pendingNibble_ = -1;
 };

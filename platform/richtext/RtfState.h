@@ -57,6 +57,9 @@ enum class RtfDestination : uint8_t {
     FieldInstruction,  // the field code, collected as text
     UnicodePair,       // \upr: holds an 8-bit version and a Unicode version (\ud) of the same thing
     UnicodeChoice,     // a group right inside \upr until it shows whether it is the \ud version
+    ShapeInstance,     // a shape's box and properties: nothing in it is text
+    ShapePropertyName, // the name of a shape property, collected as text
+    ShapePicture,      // the value of a shape's picture property: a \pict, nothing else
 };
 
 struct RtfGroupState {
@@ -65,5 +68,9 @@ struct RtfGroupState {
     RtfDestination destination = RtfDestination::Text;
     int unicodeSkip = 1;  // \ucN
     int field = -1;       // index of the innermost field this group belongs to
+    int shape = -1;       // index of the innermost shape this group belongs to
+    // Pictures shown before this group's \shppict began; -1 outside one. A fallback after a
+    // \shppict that showed a picture is skipped.
+    int picturesBeforePreferred = -1;
     bool listLabel = false;  // inside \listtext or \pntext
 };

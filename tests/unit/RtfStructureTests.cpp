@@ -257,6 +257,67 @@ TEST(RtfPictures, ShownAtTheirGivenSize) {
     }
 }
 
+// Where word processors put pictures: in the text, in \shppict with a fallback for older readers,
+// and in shapes, whose picture shows as a paragraph of its own where the shape is anchored.
+TEST(RtfPictures, ShownWhereverWritersPutThem) {
+    const std::string png = Hex(Encoded(TwoColourImage(4, 2), "PNG"));
+    const std::string pict = "{\\pict\\pngblip\\picwgoal600\\pichgoal300 " + png + "}";
+    const std::string fallback = "{\\pict\\pngblip\\picwgoal300\\pichgoal300 " + png + "}";
+    const auto shape = [&](const std::string& box, const std::string& properties) {
+        return "{\\shp{\\*\\shpinst" + box + "{\\sp{\\sn shapeType}{\\sv 75}}" + properties +
+               "{\\sp{\\sn wzName}{\\sv Photo}}}{\\shprslt fallback}}";
+    };
+    const std::string pib = "{\\sp{\\sn pib}{\\sv " + pict + "}}";
+    const std::string box = "\\shpleft100\\shptop0\\shpright1600\\shpbottom750";
+    struct Case {
+        const char* what;
+        std::string rtf;
+        QString text;
+        std::vector<QSizeF> sizes;
+    };
+    const QString picture = QString::fromUtf8("\uFFFC");
+    const std::vector<Case> cases = {
+        {"in the text", "a" + pict + "b", "a" + picture + "b", {{40, 20}}},
+        {"\\shppict, its fallback skipped", "a{\\*\\shppict" + pict + "}{\\nonshppict" + fallback + "}b",
+         "a" + picture + "b", {{40, 20}}},
+        {"a fallback with nothing before it", "a{\\nonshppict" + fallback + "}b", "a" + picture + "b", {{20, 20}}},
+        {"a fallback after a \\shppict that shows nothing",
+         "a{\\*\\shppict{\\pict\\macpict 0102}}{\\nonshppict" + fallback + "}b", "a" + picture + "b", {{20, 20}}},
+        {"a shape's picture in its box, the result skipped", "a" + shape(box, pib) + "b",
+         "a\n" + picture + "\nb", {{100, 50}}},
+        {"a shape without a box: the picture's own size", "a" + shape("", pib) + "b",
+         "a\n" + picture + "\nb", {{40, 20}}},
+        {"a shape without a picture shows its result", "a" + shape(box, "{\\sp{\\sn fillColor}{\\sv 255}}") + "b",
+         "afallbackb", {}},
+        {"a fill picture is no picture of the shape",
+         "a" + shape(box, "{\\sp{\\sn fillBlip}{\\sv " + pict + "}}") + "b", "afallbackb", {}},
+        {"shapes of a group, each in its own paragraph",
+         "a{\\shpgrp{\\*\\shpinst" + box + "{\\shp{\\*\\shpinst\\shpleft0\\shptop0\\shpright5\\shpbottom5" + pib +
+             "}}{\\shp{\\*\\shpinst" + pib + "}}}{\\shprslt fallback}}b",
+         "a\n" + picture + "\n" + picture + "\nb", {{40, 20}, {40, 20}}},
+        {"anchored at the start of its paragraph, as LibreOffice writes it",
+         "{\\field{\\*\\fldinst SHAPE }{\\fldrslt " + shape(box, pib) + "}}beside\\par after",
+         picture + "\nbeside\nafter", {{100, 50}}},
+        {"anchored at the end, with AbiWord's frame properties",
+         "beside " + shape(box, "{\\sp{\\sn pib}{\\sv {\\pict\\pngblip\\picwgoal2268\\picscalex1417 " + png +
+                                    "}}}{\\abiframeprops frame-type:image; xpos:0in}") + "\\par after",
+         "beside \n" + picture + "\nafter", {{100, 50}}},
+        {"AbiWord's frame properties outside a shape", "a{\\abiframeprops wrap-mode:wrapped-both}b", "ab", {}},
+        {"a shape's text box is not text", "a{\\shp{\\*\\shpinst{\\shptxt inside\\par}}}b", "ab", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto document = ReadRtf("{\\rtf1 " + c.rtf + "}");
+        EXPECT_EQ(TextOf(*document), c.text);
+        std::vector<QSizeF> sizes;
+        for (const QTextImageFormat& image : ImagesOf(*document)) {
+            sizes.emplace_back(image.width(), image.height());
+            EXPECT_EQ(ResourceImage(*document, image).pixel(0, 0), qRgb(0, 0, 255));
+        }
+        EXPECT_EQ(sizes, c.sizes);
+    }
+}
+
 TEST(RtfPictures, DeviceIndependentBitmap) {
     // 2 x 1 pixels at 24 bits: blue then white, one row padded to 8 bytes.
     const QByteArray dib = QByteArray::fromHex(
