@@ -4,7 +4,6 @@
 #include <QTextDocument>
 #include <QTextImageFormat>
 #include <QTextTable>
-#include <QUrl>
 #include <algorithm>
 #include <cstdint>
 
@@ -92,9 +91,7 @@ void RtfDocumentBuilder::InsertText(const QString& text, const QTextCharFormat& 
     cursor_.insertText(rest.toString(), format);
 }
 
-void RtfDocumentBuilder::InsertImage(const QImage& image, const QSizeF& size) {
-    const QString name = QStringLiteral("rtf-picture:%1").arg(++pictures_);
-    document_.addResource(QTextDocument::ImageResource, QUrl(name), image);
+void RtfDocumentBuilder::InsertPicture(const QString& name, const QSizeF& size) {
     QTextImageFormat format;
     format.setName(name);
     format.setWidth(size.width());

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QColor>
-#include <QImage>
 #include <QList>
 #include <QSizeF>
 #include <QTextBlockFormat>
@@ -73,7 +72,8 @@ public:
     void EnterTableLevel(int level, const RtfRowDefinition& row);
 
     void InsertText(const QString& text, const QTextCharFormat& format);
-    void InsertImage(const QImage& image, const QSizeF& size);
+    // A picture by its resource name, shown at this size.
+    void InsertPicture(const QString& name, const QSizeF& size);
     void EndParagraph(const QTextBlockFormat& block, const QTextCharFormat& mark, bool pageBreakAfter);
     void EndCell(int level, const QTextBlockFormat& block, const RtfRowDefinition& row);
     void EndRow(int level, const RtfRowDefinition& row);
@@ -114,7 +114,6 @@ private:
     QTextCursor edit_;  // holds the edit block open while the builder lives
     std::vector<OpenTable> tables_;
     bool pageBreakBefore_ = false;  // the current paragraph follows a \page
-    int pictures_ = 0;
     int piecesBefore_ = 0;  // paragraphs that the current one was broken into before its last
     int lineBreaks_ = 0;
     int cells_ = 0;

@@ -20,17 +20,19 @@ bool IsSpace(QChar c) { return c.isSpace(); }
 }  // namespace
 
 bool RtfParser::IsBlank(const Piece& piece) {
-    return piece.image.isNull() && std::all_of(piece.text.begin(), piece.text.end(), IsSpace);
+    return piece.picture.isEmpty() && std::all_of(piece.text.begin(), piece.text.end(), IsSpace);
 }
 
-RtfParser::RtfParser(QTextDocument& document) : document_(document), builder_(document) {
+RtfParser::RtfParser(QTextDocument& document)
+    : document_(document), builder_(document), pictures_(RtfPictureStore::Renew(document)) {
     groups_.emplace_back();
 }
 
 void RtfParser::Parse(std::string_view rtf) {
     RtfTokenizer tokenizer(rtf);
     while (!finished_) {
-        RtfToken token = tokenizer.Next();
+        const bool pictureData = skipDepth_ == 0 && Current().destination == RtfDestination::Picture;
+        RtfToken token = pictureData ? tokenizer.NextData() : tokenizer.Next();
         if (token.kind == RtfToken::End) break;
         if (fallbackToSkip_ > 0 && SkipFallback(token)) continue;
         Handle(token);
@@ -605,13 +607,14 @@ void RtfParser::InsertPicture() {
     const bool anchored = state.destination == RtfDestination::ShapePicture && state.shape >= 0;
     if (state.destination != RtfDestination::Text && !anchored) return;
     if (anchored) picture_.SetBox(shapes_[size_t(state.shape)].Box());
-    const RtfPicture::Decoded picture = picture_.Decode(picturePixelsLeft_);
-    picture_ = RtfPicture();
-    if (picture.image.isNull()) return;
-    picturePixelsLeft_ -= picture.decodedPixels;
+    RtfPicture picture = std::exchange(picture_, RtfPicture());
+    const QSizeF shown = picture.ShownSize();
+    if (shown.isEmpty()) return;
+    const QString name = pictures_.Add(std::move(picture));
+    if (name.isEmpty()) return;
     ++picturesShown_;
     FlushRun();
-    paragraph_.push_back({{}, {}, picture.image, picture.shown, anchored});
+    paragraph_.push_back({{}, {}, name, shown, anchored});
 }
 
 void RtfParser::OnParagraphEnd(bool pageBreakAfter) {
@@ -643,8 +646,8 @@ void RtfParser::WriteParagraphContent(int level) {
         WriteAnchoredParagraphs();
     } else {
         for (const Piece& piece : paragraph_) {
-            if (piece.image.isNull()) builder_.InsertText(piece.text, piece.format);
-            else builder_.InsertImage(piece.image, piece.size);
+            if (piece.picture.isEmpty()) builder_.InsertText(piece.text, piece.format);
+            else builder_.InsertPicture(piece.picture, piece.size);
         }
     }
     paragraph_.clear();
@@ -663,8 +666,8 @@ void RtfParser::WriteAnchoredParagraphs() {
     for (const Piece& piece : paragraph_) {
         if (IsBlank(piece)) continue;
         if (piece.anchored || afterAnchored) breakParagraph();
-        if (piece.image.isNull()) builder_.InsertText(piece.text, piece.format);
-        else builder_.InsertImage(piece.image, piece.size);
+        if (piece.picture.isEmpty()) builder_.InsertText(piece.text, piece.format);
+        else builder_.InsertPicture(piece.picture, piece.size);
         written = true;
         afterAnchored = piece.anchored;
     }

@@ -6,11 +6,11 @@
 #include "platform/richtext/RtfFontAndColorTables.h"
 #include "platform/richtext/RtfKeywords.h"
 #include "platform/richtext/RtfPicture.h"
+#include "platform/richtext/RtfPictureStore.h"
 #include "platform/richtext/RtfShape.h"
 #include "platform/richtext/RtfState.h"
 #include "platform/richtext/RtfTokenizer.h"
 
-#include <QImage>
 #include <QSizeF>
 #include <QString>
 #include <QTextBlockFormat>
@@ -50,7 +50,7 @@ private:
     struct Piece {
         QString text;
         QTextCharFormat format;
-        QImage image;
+        QString picture;  // its resource name
         QSizeF size;
         bool anchored = false;
     };
@@ -115,8 +115,7 @@ private:
     RtfFontTable fonts_;
     RtfColorTable colors_;
     RtfPicture picture_;
-    // Pictures beyond this budget are left out, so that a small file cannot fill the memory.
-    qint64 picturePixelsLeft_ = RtfPicture::kMaxDocumentPixels;
+    RtfPictureStore& pictures_;
     std::vector<RtfField> fields_;  // the fields open, outermost first
     std::vector<RtfShape> shapes_;  // the shapes open, outermost first
     int picturesShown_ = 0;

@@ -21,12 +21,17 @@ constexpr double kLargestShownLength = 16384.0;
 // Bitmaps keep up to this many pixels per shown pixel across, for screens of higher density.
 constexpr double kLargestDensity = 2.0;
 
-int HexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
+// The value of each character as a hex digit, or -1.
+struct HexDigits {
+    signed char value[256];
+    constexpr HexDigits() : value() {
+        for (int c = 0; c < 256; ++c) value[c] = -1;
+        for (int c = '0'; c <= '9'; ++c) value[c] = static_cast<signed char>(c - '0');
+        for (int c = 'a'; c <= 'f'; ++c) value[c] = static_cast<signed char>(c - 'a' + 10);
+        for (int c = 'A'; c <= 'F'; ++c) value[c] = static_cast<signed char>(c - 'A' + 10);
+    }
+};
+constexpr HexDigits kHexDigits;
 
 qint64 PixelCount(const QSize& size) { return qint64(size.width()) * size.height(); }
 
@@ -36,19 +41,23 @@ QSize WithinPixels(const QSizeF& size, qint64 pixels) {
     return (size * shrink).toSize().expandedTo({1, 1});
 }
 
-// The pixels a bitmap keeps: its own, unless it has more than showing it needs.
-QSize RasterSize(const QSize& source, const QSizeF& shown) {
-    const double shrink = std::min({1.0, kLargestDensity * shown.width() / source.width(),
-                                    kLargestDensity * shown.height() / source.height()});
+// The pixels a bitmap keeps for a raster: no more than its own, in its own proportions.
+QSize KeptBitmapSize(const QSize& source, const QSize& raster) {
+    const double shrink = std::min({1.0, double(raster.width()) / source.width(), double(raster.height()) / source.height()});
     return WithinPixels(QSizeF(source) * shrink, RtfPicture::kMaxRasterPixels);
+}
+
+std::span<const uint8_t> Bytes(const QByteArray& data) {
+    return {reinterpret_cast<const uint8_t*>(data.constData()), size_t(data.size())};
 }
 
 }  // namespace
 
 void RtfPicture::AppendHex(std::string_view text) {
-    data_.reserve(data_.size() + qsizetype(text.size() / 2));
+    const qsizetype room = data_.size() + qsizetype(text.size() / 2) + 1;
+    if (data_.capacity() < room) data_.reserve(std::max(room, data_.capacity() + data_.capacity() / 2));
     for (const char c : text) {
-        const int value = HexValue(c);
+        const int value = kHexDigits.value[static_cast<unsigned char>(c)];
         if (value < 0) continue;
         if (pendingNibble_ < 0) {
             pendingNibble_ = value;
@@ -61,38 +70,111 @@ void RtfPicture::AppendHex(std::string_view text) {
 
 void RtfPicture::AppendBinary(std::string_view bytes) { data_.append(bytes.data(), qsizetype(bytes.size())); }
 
-RtfPicture::Decoded RtfPicture::Decode(qint64 pixelsLeft) const {
+// What every file of the format starts with, so that data of another kind is left out unread.
+bool RtfPicture::StartsAsItsFormat() const {
+    const QByteArrayView data(data_);
     switch (format_) {
-    case Format::Png: return DecodePng(pixelsLeft);
-    case Format::Jpeg: return DecodeJpeg(pixelsLeft);
-    case Format::Dib: return DecodeDib(pixelsLeft);
-    case Format::Emf: case Format::Wmf: return DecodeMetafile(pixelsLeft);
+    case Format::Png: return data.startsWith("\x89PNG\r\n\x1a\n");
+    case Format::Jpeg: return data.startsWith("\xff\xd8\xff");
+    case Format::Emf: return data.size() >= 44 && data.sliced(40, 4) == " EMF";
+    case Format::Wmf:
+        // Placeable, or a standard header: in memory or on disk, nine words long.
+        return data.startsWith("\xd7\xcd\xc6\x9a") || data.startsWith(QByteArrayView("\x01\x00\x09\x00", 4)) ||
+               data.startsWith(QByteArrayView("\x02\x00\x09\x00", 4));
+    case Format::Dib:
+        try {
+            ReadDibInfo(LittleEndianBytes(Bytes(data_)));
+            return true;
+        } catch (const MalformedBytes&) {
+            return false;
+        }
+    default: return false;
+    }
+}
+
+QSizeF RtfPicture::ShownSize() const {
+    if (!StartsAsItsFormat()) return {};
+    if (!box_.isEmpty())
+        return {std::clamp(box_.width(), 1.0, kLargestShownLength), std::clamp(box_.height(), 1.0, kLargestShownLength)};
+    const auto given = [this](int goal, int natural) { return goal > 0 || (IsMetafile() && natural > 0); };
+    if (given(goalWidth_, naturalWidth_) && given(goalHeight_, naturalHeight_)) return ShownSizeOf({1, 1});
+    const QSize source = SourceSize();
+    if (source.isEmpty()) return {};
+    return ShownSizeOf(source);
+}
+
+// The size the picture's header claims; invalid when it is unreadable.
+QSize RtfPicture::SourceSize() const {
+    switch (format_) {
+    case Format::Png: return HeaderSize("png");
+    case Format::Jpeg: return HeaderSize("jpeg");
+    case Format::Emf: case Format::Wmf: return MetafileSize();
+    case Format::Dib:
+        try {
+            const DibInfo info = ReadDibInfo(LittleEndianBytes(Bytes(data_)));
+            return {info.width, info.height};
+        } catch (const MalformedBytes&) {
+            return {};
+        }
+    default: return {};
+    }
+}
+
+// Read without decoding the picture.
+QSize RtfPicture::HeaderSize(const char* format) const {
+    QBuffer buffer;
+    buffer.setData(data_);
+    buffer.open(QIODevice::ReadOnly);
+    return QImageReader(&buffer, format).size();
+}
+
+QSize RtfPicture::MetafileSize() const {
+    TMetafile metafile;
+    try {
+        metafile.LoadFromBytes(data_);
+    } catch (const Exception&) {
+        return {};
+    }
+    return {metafile.Width(), metafile.Height()};
+}
+
+QSize RtfPicture::NominalRaster() const {
+    const QSizeF shown = ShownSize();
+    if (shown.isEmpty()) return {};
+    return WithinPixels(shown * (IsMetafile() ? 1.0 : kLargestDensity), kMaxRasterPixels);
+}
+
+RtfPicture::Decoded RtfPicture::Decode(const QSize& raster, qint64 pixelsLeft) const {
+    if (raster.isEmpty()) return {};
+    switch (format_) {
+    case Format::Png: return DecodePng(raster, pixelsLeft);
+    case Format::Jpeg: return DecodeJpeg(raster, pixelsLeft);
+    case Format::Dib: return DecodeDib(raster, pixelsLeft);
+    case Format::Emf: case Format::Wmf: return DecodeMetafile(raster, pixelsLeft);
     default: return {};
     }
 }
 
 // Sizes the bitmap from its header, so that it is decoded only when it fits, and then at most as
-// large as it is shown.
-// The cost counted is every pixel made: the decoder's, and the kept ones when they are scaled from it.
-RtfPicture::Decoded RtfPicture::DecodeBitmap(const QSize& source, qint64 pixelsLeft, const DecodedSize& decodedSize,
-                                             const DecodeAtSize& decode) const {
+// large as it is drawn. The cost counted is every pixel made: the decoder's, and the kept ones when
+// they are scaled from it.
+RtfPicture::Decoded RtfPicture::DecodeBitmap(const QSize& source, const QSize& wanted, qint64 pixelsLeft,
+                                             const DecodedSize& decodedSize, const DecodeAtSize& decode) const {
     if (source.isEmpty() || PixelCount(source) > kMaxPixels) return {};
-    const QSizeF shown = ShownSize(source);
-    const QSize raster = RasterSize(source, shown);
+    const QSize raster = KeptBitmapSize(source, wanted);
     const QSize decoded = decodedSize(raster);
     const qint64 cost = PixelCount(decoded) + (decoded == raster ? 0 : PixelCount(raster));
-    if (cost > pixelsLeft) return {};
+    if (cost > pixelsLeft) return {{}, 0, true};
     QImage image = decode(raster);
-    if (image.isNull()) return {};
+    if (image.isNull()) return {{}, cost};
     if (image.size() != raster) image = image.scaled(raster, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    return {image, shown, cost};
+    return {image, cost};
 }
 
-// The reader decodes straight at the smaller size where its format allows it.
-RtfPicture::Decoded RtfPicture::DecodePng(qint64 pixelsLeft) const {
+// Qt's PNG reader decodes the whole picture before it scales it.
+RtfPicture::Decoded RtfPicture::DecodePng(const QSize& wanted, qint64 pixelsLeft) const {
     const QSize source = HeaderSize("png");
-    // Qt's PNG reader decodes the whole picture before it scales it.
-    return DecodeBitmap(source, pixelsLeft, [&](const QSize&) { return source; }, [this](const QSize& raster) {
+    return DecodeBitmap(source, wanted, pixelsLeft, [&](const QSize&) { return source; }, [this](const QSize& raster) {
         QBuffer buffer;
         buffer.setData(data_);
         buffer.open(QIODevice::ReadOnly);
@@ -102,57 +184,45 @@ RtfPicture::Decoded RtfPicture::DecodePng(qint64 pixelsLeft) const {
     });
 }
 
-// The size a picture's header claims, read without decoding it; invalid when the header is unreadable.
-QSize RtfPicture::HeaderSize(const char* format) const {
-    QBuffer buffer;
-    buffer.setData(data_);
-    buffer.open(QIODevice::ReadOnly);
-    return QImageReader(&buffer, format).size();
-}
-
-RtfPicture::Decoded RtfPicture::DecodeJpeg(qint64 pixelsLeft) const {
+RtfPicture::Decoded RtfPicture::DecodeJpeg(const QSize& wanted, qint64 pixelsLeft) const {
     const QSize source = HeaderSize("jpeg");
     return DecodeBitmap(
-        source, pixelsLeft, [&](const QSize& raster) { return JpegScaledDecoder::ScaledSize(source, raster); },
+        source, wanted, pixelsLeft, [&](const QSize& raster) { return JpegScaledDecoder::ScaledSize(source, raster); },
         [this](const QSize& raster) { return JpegScaledDecoder::Decode(data_, raster, kMaxPixels); });
 }
 
-RtfPicture::Decoded RtfPicture::DecodeDib(qint64 pixelsLeft) const {
-    const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(data_.constData()), size_t(data_.size()));
+RtfPicture::Decoded RtfPicture::DecodeDib(const QSize& wanted, qint64 pixelsLeft) const {
     try {
-        const LittleEndianBytes fields(bytes);
+        const LittleEndianBytes fields(Bytes(data_));
         const DibInfo info = ReadDibInfo(fields);
         const QSize source(info.width, info.height);
-        return DecodeBitmap(source, pixelsLeft, [&](const QSize&) { return source; },
+        return DecodeBitmap(source, wanted, pixelsLeft, [&](const QSize&) { return source; },
                             [&](const QSize&) { return DecodeDibPixels(info, fields.From(info.size)); });
     } catch (const MalformedBytes&) {
         return {};
     }
 }
 
-// A metafile is a drawing; it is drawn once at the size it is shown at.
-RtfPicture::Decoded RtfPicture::DecodeMetafile(qint64 pixelsLeft) const {
+// A metafile is a drawing; it is drawn at the size asked for.
+RtfPicture::Decoded RtfPicture::DecodeMetafile(const QSize& wanted, qint64 pixelsLeft) const {
+    const QSize raster = WithinPixels(wanted, kMaxRasterPixels);
+    if (PixelCount(raster) > pixelsLeft) return {{}, 0, true};
     TMetafile metafile;
     try {
         metafile.LoadFromBytes(data_);
     } catch (const Exception&) {
         return {};
     }
-    const QSizeF shown = ShownSize({metafile.Width(), metafile.Height()});
-    const QSize raster = WithinPixels(shown, kMaxRasterPixels);
-    if (PixelCount(raster) > pixelsLeft) return {};
     QImage image(raster, QImage::Format_ARGB32_Premultiplied);
     if (image.isNull()) return {};
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     metafile.Draw(painter, image.rect());
-    return {image, shown, PixelCount(raster)};
+    return {image, PixelCount(raster)};
 }
 
-QSizeF RtfPicture::ShownSize(const QSize& source) const {
-    if (!box_.isEmpty())
-        return {std::clamp(box_.width(), 1.0, kLargestShownLength), std::clamp(box_.height(), 1.0, kLargestShownLength)};
+QSizeF RtfPicture::ShownSizeOf(const QSize& source) const {
     return {ShownLength(goalWidth_, naturalWidth_, source.width(), scaleX_),
             ShownLength(goalHeight_, naturalHeight_, source.height(), scaleY_)};
 }
@@ -160,8 +230,7 @@ QSizeF RtfPicture::ShownSize(const QSize& source) const {
 double RtfPicture::ShownLength(int goalTwips, int naturalLength, int sourceLength, int scalePercent) const {
     double length = sourceLength;
     if (goalTwips > 0) length = goalTwips / kTwipsPerPixel;
-    else if ((format_ == Format::Emf || format_ == Format::Wmf) && naturalLength > 0)
-        length = naturalLength / kHundredthsOfMillimetrePerPixel;
+    else if (IsMetafile() && naturalLength > 0) length = naturalLength / kHundredthsOfMillimetrePerPixel;
     const double scale = scalePercent > 0 ? scalePercent / 100.0 : 1.0;
     return std::clamp(length * scale, 1.0, kLargestShownLength);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -34,6 +35,13 @@ RtfToken RtfTokenizer::Next() {
     case '\\': ++position_; return ReadEscape();
     default: return ReadText();
     }
+}
+
+RtfToken RtfTokenizer::NextData() {
+    const size_t end = std::min(input_.find_first_of("{}\\", position_), input_.size());
+    if (end == position_) return Next();
+    const size_t start = std::exchange(position_, end);
+    return Make(RtfToken::Text, input_.substr(start, end - start));
 }
 
 RtfToken RtfTokenizer::ReadEscape() {

@@ -23,6 +23,9 @@ public:
     explicit RtfTokenizer(std::string_view input) : input_(input) {}
 
     RtfToken Next();
+    // The same, but text runs on across line breaks: picture data, which writers break into lines,
+    // comes in one piece.
+    RtfToken NextData();
 
 private:
     RtfToken ReadEscape();

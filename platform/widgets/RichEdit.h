@@ -22,10 +22,12 @@ public:
     // valid UTF-8 (without a byte-order mark) and Windows-1251 when they are not.
     void LoadFromBytes(const QByteArray& bytes);
 
-    // A help text with a few pictures takes some hundred kilobytes. Within this limit, whatever the
-    // bytes, reading takes a second or two at most and the document's budgets of paragraphs, lines
-    // and cells (see RtfDocumentBuilder) keep it within a few times the file's size in memory.
-    static constexpr qint64 kMaxFileSize = qint64(1) << 20;
+    // Word processors write pictures as hexadecimal text, two characters a byte: a help text with a
+    // few screenshots and a photo or two takes some megabytes. Within this limit, whatever the bytes,
+    // what costs is bounded by budgets, not by the size: the document's paragraphs, lines and cells
+    // (see RtfDocumentBuilder) and the pixels its pictures decode to, only when they are drawn (see
+    // RtfPictureStore).
+    static constexpr qint64 kMaxFileSize = qint64(64) << 20;
     // Plain text is broken into paragraphs no longer than rich text's (see RtfDocumentBuilder).
     static constexpr qsizetype kMaxParagraphLength = RtfDocumentBuilder::kMaxParagraphLength;
     // Plain text: consecutive lines share a paragraph, as line breaks within it, up to this many;

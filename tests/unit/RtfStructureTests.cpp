@@ -4,6 +4,7 @@
 #include "platform/richtext/RtfField.h"
 #include "platform/pictures/JpegScaledDecoder.h"
 #include "platform/richtext/RtfPicture.h"
+#include "platform/richtext/RtfPictureStore.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -368,36 +369,48 @@ TEST(RtfPictures, KeepNoMorePixelsThanShowingNeeds) {
     }
 }
 
-TEST(RtfPictures, PicturesBeyondTheDocumentBudgetAreLeftOut) {
+TEST(RtfPictures, ReadingDecodesNothing) {
+    const auto document = ReadRtf("{\\rtf1 " + kHugeMetafile + "}");
+    const RtfPictureStore* store = RtfPictureStore::Of(*document);
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->PixelsLeft(), RtfPictureStore::kMaxDocumentPixels);
+    ASSERT_EQ(ImagesOf(*document).size(), 1);
+    ResourceImage(*document, ImagesOf(*document)[0]);
+    EXPECT_EQ(store->PixelsLeft(), RtfPictureStore::kMaxDocumentPixels - RtfPicture::kMaxRasterPixels);
+}
+
+TEST(RtfPictures, DecodingStopsAtTheDocumentBudget) {
+    const qint64 fitting = RtfPictureStore::kMaxDocumentPixels / RtfPicture::kMaxRasterPixels;
     std::string rtf = "{\\rtf1 ";
-    for (qint64 picture = 0; picture < 2 * RtfPicture::kMaxDocumentPixels / RtfPicture::kMaxRasterPixels; ++picture)
-        rtf += kHugeMetafile;
+    for (qint64 picture = 0; picture < 2 * fitting; ++picture) rtf += kHugeMetafile;
     const auto document = ReadRtf(rtf + "}");
     const auto images = ImagesOf(*document);
-    EXPECT_EQ(images.size(), RtfPicture::kMaxDocumentPixels / RtfPicture::kMaxRasterPixels);
-    qint64 pixels = 0;
+    EXPECT_EQ(images.size(), 2 * fitting);
+    qint64 pixels = 0, decoded = 0;
     for (const QTextImageFormat& format : images) {
         const QImage shown = ResourceImage(*document, format);
+        decoded += shown.isNull() ? 0 : 1;
         pixels += qint64(shown.width()) * shown.height();
     }
-    EXPECT_LE(pixels, RtfPicture::kMaxDocumentPixels);
+    EXPECT_EQ(decoded, fitting);
+    EXPECT_LE(pixels, RtfPictureStore::kMaxDocumentPixels);
 }
 
 TEST(RtfPictures, TheBudgetCountsEveryPixelDecoded) {
     // Qt decodes a PNG whole before scaling it: each of these costs its 2048 x 2048 pixels and the
     // 2 x 2 it keeps. A JPEG is decoded at an eighth of its size, so ten of them fit.
     const QSize large(2048, 2048);
-    const qint64 fitting = RtfPicture::kMaxDocumentPixels / (large.width() * large.height() + 2 * 2);
+    const qint64 fitting = RtfPictureStore::kMaxDocumentPixels / (large.width() * large.height() + 2 * 2);
     QImage image(large, QImage::Format_RGB32);
     image.fill(Qt::darkGreen);
     struct BudgetCase {
         const char* what;
         const char* blip;
         QByteArray bytes;
-        qsizetype kept;
+        qint64 decoded;
     };
     const std::vector<BudgetCase> cases = {
-        {"PNG", "\\pngblip", Encoded(image, "PNG"), qsizetype(fitting)},
+        {"PNG", "\\pngblip", Encoded(image, "PNG"), fitting},
         {"JPEG", "\\jpegblip", Encoded(image, "JPG"), 10},
     };
     for (const BudgetCase& c : cases) {
@@ -407,8 +420,15 @@ TEST(RtfPictures, TheBudgetCountsEveryPixelDecoded) {
             rtf += std::string("{\\pict") + c.blip + "\\picwgoal15\\pichgoal15 " + Hex(c.bytes) + "}";
         const auto document = ReadRtf(rtf + "}");
         const auto images = ImagesOf(*document);
-        EXPECT_EQ(images.size(), c.kept);
-        for (const QTextImageFormat& format : images) EXPECT_EQ(ResourceImage(*document, format).size(), QSize(2, 2));
+        EXPECT_EQ(images.size(), 10);
+        qint64 decoded = 0;
+        for (const QTextImageFormat& format : images) {
+            const QImage shown = ResourceImage(*document, format);
+            if (shown.isNull()) continue;
+            ++decoded;
+            EXPECT_EQ(shown.size(), QSize(2, 2));
+        }
+        EXPECT_EQ(decoded, c.decoded);
     }
 }
 
