@@ -30,11 +30,26 @@ export DISPLAY=":$(head -n1 "$work/display")"
 clock="$work/clock"
 set_clock() { echo "2026-12-16 $1" >"$clock.new" && mv "$clock.new" "$clock"; }
 set_clock "12:00:00.0005"
+
+# The Help window shows a help file with a picture, as players' help files have them: the game's own
+# text with the dice of a roll under its title, stored as a word processor stores a bitmap (a
+# BMP without its 14-byte file header is a packed DIB). The game reads Readme.rtf from its folder.
+help_folder="$work/help"
+mkdir -p "$help_folder"
+python3 - resources/Readme.rtf resources/dice/K5.bmp resources/dice/K4.bmp >"$help_folder/Readme.rtf" <<'EOF'
+import sys
+rtf = open(sys.argv[1], "rb").read()
+dice = b"".join(b"{\\pict\\dibitmap0\\picw64\\pich64\\picwgoal720\\pichgoal720 " +
+                open(path, "rb").read()[14:].hex().encode() + b"}\\~" for path in sys.argv[2:])
+rules = rtf.index(b"\\pard\\sb120\\sa80")  # the first heading, after the title
+sys.stdout.buffer.write(rtf[:rules] + b"\\pard\\qc\\sa120 " + dice + b"\\par\n" + rtf[rules:])
+EOF
+program="$PWD/build/release/app/Tarvik"
 faketime_library=$(dpkg-query -L libfaketime | grep '/libfaketimeMT\.so\.1$' | head -n1)
 (
-  cd build/release/app
+  cd "$help_folder"
   exec env QT_QPA_PLATFORM=xcb TZ=UTC LD_PRELOAD="$faketime_library" \
-    FAKETIME_TIMESTAMP_FILE="$clock" FAKETIME_NO_CACHE=1 FAKETIME_DONT_FAKE_MONOTONIC=1 ./Tarvik
+    FAKETIME_TIMESTAMP_FILE="$clock" FAKETIME_NO_CACHE=1 FAKETIME_DONT_FAKE_MONOTONIC=1 "$program"
 ) &
 pids+=($!)
 
