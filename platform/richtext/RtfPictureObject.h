@@ -6,7 +6,8 @@
 
 class QTextDocument;
 
-// Lays out and draws the pictures of a document in place of Qt's own image handler. A picture is
+// Lays out and draws the pictures of a document in place of Qt's own image handler; the rich text
+// view installs it in its document. A picture is
 // as large as its format says, but never wider than the text: a wider one is shown at the text's
 // width with its proportions kept, and follows that width when the view is resized. Pictures of
 // rich text are decoded through the document's RtfPictureStore when they are first drawn, at the

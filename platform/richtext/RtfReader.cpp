@@ -1,7 +1,6 @@
 #include "platform/richtext/RtfReader.h"
 
 #include "platform/richtext/RtfParser.h"
-#include "platform/richtext/RtfPictureObject.h"
 
 #include <QTextDocument>
 
@@ -15,7 +14,6 @@ void Read(std::string_view rtf, QTextDocument& document) {
     const bool undoable = document.isUndoRedoEnabled();
     document.setUndoRedoEnabled(false);
     document.clear();
-    RtfPictureObject::InstallIn(document);
     RtfParser(document).Parse(rtf);
     document.setUndoRedoEnabled(undoable);
 }

@@ -4,6 +4,7 @@
 #include "platform/base/BoundedFile.h"
 #include "platform/base/CodePage.h"
 #include "platform/base/Exceptions.h"
+#include "platform/richtext/RtfPictureObject.h"
 #include "platform/richtext/RtfReader.h"
 
 #include <QTextBlock>
@@ -18,6 +19,7 @@ TRichEdit::TRichEdit(QWidget* parent) : QTextEdit(parent) {
     // Following a link is the program's decision, never the view's: an editable view only selects.
     setTextInteractionFlags(Qt::TextEditorInteraction);
     new TextLayoutPacer(this);
+    RtfPictureObject::InstallIn(*document());
 }
 
 void TRichEdit::LoadFromFile(const QString& fileName) {

@@ -8,6 +8,7 @@
 
 // The rich text view: editable, wrapped at its width, with a vertical scroll bar only. Its content
 // comes from a file of rich text or plain text. Links in the text are shown, never followed.
+// Pictures are never wider than the view and are decoded when first drawn (see RtfPictureObject).
 class TRichEdit : public QTextEdit {
     Q_OBJECT
 
