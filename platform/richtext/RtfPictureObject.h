@@ -7,12 +7,11 @@
 class QTextDocument;
 
 // Lays out and draws the pictures of a document in place of Qt's own image handler; the rich text
-// view installs it in its document. A picture is
-// as large as its format says, but never wider than the text: a wider one is shown at the text's
-// width with its proportions kept, and follows that width when the view is resized. Pictures of
-// rich text are decoded through the document's RtfPictureStore when they are first drawn, at the
-// size they are drawn at; a picture that cannot be decoded leaves its place empty. Other images
-// come from the document's resources.
+// view installs it in its document. A picture is as large as its format says, but never wider than
+// the text: a wider one is shown at the text's width with its proportions kept, and follows that
+// width when the view is resized. Pictures of rich text are decoded through the document's
+// RtfPictureStore when they are first drawn, at the size they are drawn at; a picture that cannot be
+// decoded leaves its place empty. Other images come from the document's resources.
 class RtfPictureObject : public QObject, public QTextObjectInterface {
     Q_OBJECT
     Q_INTERFACES(QTextObjectInterface)
