@@ -3,7 +3,8 @@
 // long the event loop stays away at the worst while the view lays the text out. It measures and
 // prints; it never judges.
 //   bench_help_file            runs every case in child processes and prints a table
-//   bench_help_file <file>     loads one file and prints "seconds peak-MB worst-stall-ms"
+//   bench_help_file <file>     loads one file and prints "seconds peak-MB worst-stall-ms", the time the
+//                              layout took, and how many pictures the document shows
 #include "../unit/HostileHelpFiles.h"
 #include "ChildRun.h"
 #include "platform/widgets/RichEdit.h"
@@ -15,6 +16,7 @@
 #include <QFile>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTextBlock>
 #include <QTimer>
 #include <cstdio>
 #include <functional>
@@ -55,6 +57,13 @@ qint64 WorstStall(TRichEdit& edit, qint64& settledAfter) {
     return worst;
 }
 
+int PicturesShown(const QTextDocument& document) {
+    int pictures = 0;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it) pictures += it.fragment().charFormat().isImageFormat();
+    return pictures;
+}
+
 int LoadOne(const QString& path) {
     QElapsedTimer clock;
     clock.start();
@@ -69,7 +78,8 @@ int LoadOne(const QString& path) {
     const double seconds = clock.elapsed() / 1000.0;
     qint64 settled = 0;
     const qint64 stall = WorstStall(edit, settled);
-    std::printf("%.2f %.0f %lld (laid out in %.1f s)\n", seconds, PeakMegabytes(), stall, settled / 1000.0);
+    std::printf("%.2f %.0f %lld (laid out in %.1f s, %d pictures)\n", seconds, PeakMegabytes(), stall,
+                settled / 1000.0, PicturesShown(*edit.document()));
     return 0;
 }
 
@@ -98,6 +108,13 @@ int main(int argc, char** argv) {
         {"Cyrillic rich text, 1 MB", [] { return CyrillicRichText(1 << 20); }},
         {"Cyrillic rich text at the size limit", [&] { return CyrillicRichText(limit); }},
         {"Cyrillic rich text, 10 MB (over the limit)", [] { return CyrillicRichText(10 << 20); }},
+        // The largest help files a player may meet, whatever the limit is.
+        {"Cyrillic rich text, 50 MB", [] { return CyrillicRichText(50 << 20); }},
+        {"NUL bytes, 64 MB", [] { return NulBytes(64 << 20); }},
+        {"empty rich text paragraphs, 32 MB", [] { return EmptyParagraphs(32 << 20); }},
+        {"one line without spaces, 16 MB", [] { return OneLongLine(16 << 20); }},
+        {"tables 1000 deep, 8 MB", [] { return NestedTables(1000, 8 << 20); }},
+        {"ten 6-megapixel JPEG photos", [] { return Photos(10, {3000, 2000}); }},
     };
     QTemporaryDir folder;
     std::printf("%-55s %9s  %s\n", "file", "bytes", "load-s peak-MB worst-stall-ms");

@@ -2,7 +2,10 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QPainter>
+#include <QRandomGenerator>
 #include <QStringEncoder>
+#include <algorithm>
 
 namespace HostileHelpFiles {
 
@@ -52,6 +55,63 @@ QByteArray LargePicturesShownSmall(const QSize& pixels, qsizetype bytes) {
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG", 0);
     return RepeatedUpTo("{\\rtf1 ", "{\\pict\\pngblip\\picwgoal15\\pichgoal15 " + png.toHex() + "}", bytes);
+}
+
+namespace {
+
+// Soft shapes on a gradient with grain on every pixel: a camera's JPEG of this size, not a flat one.
+QImage PhotoLike(const QSize& pixels, quint32 seed) {
+    QImage image(pixels, QImage::Format_RGB32);
+    QPainter painter(&image);
+    QLinearGradient sky(0, 0, 0, pixels.height());
+    sky.setColorAt(0, QColor(90, 130, 200));
+    sky.setColorAt(1, QColor(200, 170, 120));
+    painter.fillRect(image.rect(), sky);
+    QRandomGenerator random(seed);
+    for (int i = 0; i < 40; ++i) {
+        painter.setBrush(QColor::fromHsv(random.bounded(360), 120, 200, 160));
+        painter.setPen(Qt::NoPen);
+        const int size = random.bounded(pixels.width() / 4) + 16;
+        painter.drawEllipse(random.bounded(pixels.width()), random.bounded(pixels.height()), size, size);
+    }
+    painter.end();
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const int grain = int(random.bounded(41u)) - 20;
+            const QRgb p = line[x];
+            line[x] = qRgb(std::clamp(qRed(p) + grain, 0, 255), std::clamp(qGreen(p) + grain, 0, 255),
+                           std::clamp(qBlue(p) + grain, 0, 255));
+        }
+    }
+    return image;
+}
+
+// Hexadecimal digits in lines of 128, as word processors write picture data.
+QByteArray HexLines(const QByteArray& bytes) {
+    const QByteArray hex = bytes.toHex();
+    QByteArray lines;
+    lines.reserve(hex.size() + hex.size() / 128 + 1);
+    for (qsizetype at = 0; at < hex.size(); at += 128) lines += hex.mid(at, 128) + "\n";
+    return lines;
+}
+
+}  // namespace
+
+QByteArray Photos(int count, const QSize& pixels) {
+    QByteArray rtf = "{\\rtf1\\ansi ";
+    const int goalWidth = 6 * 1440;
+    const int goalHeight = goalWidth * pixels.height() / pixels.width();
+    for (int i = 0; i < count; ++i) {
+        QByteArray jpeg;
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        PhotoLike(pixels, quint32(i + 1)).save(&buffer, "JPEG", 85);
+        rtf += "{\\pict\\jpegblip\\picw" + QByteArray::number(pixels.width()) + "\\pich" +
+               QByteArray::number(pixels.height()) + "\\picwgoal" + QByteArray::number(goalWidth) + "\\pichgoal" +
+               QByteArray::number(goalHeight) + "\n" + HexLines(jpeg) + "}\\par\n";
+    }
+    return rtf + "}";
 }
 
 QByteArray CyrillicRichText(qsizetype bytes) {

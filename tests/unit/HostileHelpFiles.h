@@ -19,6 +19,9 @@ QByteArray NestedTable(int depth);
 QByteArray NestedTables(int depth, qsizetype bytes);
 // PNG pictures of this many pixels, each of one colour and shown at 1 x 1, up to about this many bytes.
 QByteArray LargePicturesShownSmall(const QSize& pixels, qsizetype bytes);
+// Photo-like JPEGs of this many pixels (shades with grain, as a camera's pictures compress), one
+// after the other in \pict groups as word processors store them, shown 6 inches wide.
+QByteArray Photos(int count, const QSize& pixels);
 // Ordinary rich text: Cyrillic paragraphs in Windows-1251 with bold and italic runs.
 QByteArray CyrillicRichText(qsizetype bytes);
 
