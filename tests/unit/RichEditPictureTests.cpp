@@ -3,7 +3,7 @@
 #include "MetafileRecords.h"
 #include "RtfTestSupport.h"
 
-#include "platform/RichEdit.h"
+#include "platform/widgets/RichEdit.h"
 #include "platform/richtext/RtfPictureStore.h"
 
 #include <QBuffer>

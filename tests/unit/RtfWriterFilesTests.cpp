@@ -2,7 +2,7 @@
 // every file loads into the rich text view as the game loads Readme.rtf, without an error, and shows
 // the page's text, its table and a caption for each picture of its case, and nothing of the groups
 // the writers keep for themselves.
-#include "platform/RichEdit.h"
+#include "platform/widgets/RichEdit.h"
 #include "platform/base/Exceptions.h"
 
 #include <QDir>
