@@ -3,6 +3,7 @@
 
 #include "platform/richtext/RtfParser.h"
 #include "platform/richtext/RtfPicture.h"
+#include "platform/richtext/RtfPictureStore.h"
 #include "platform/richtext/RtfTokenizer.h"
 
 #include <QRandomGenerator>
@@ -225,7 +226,7 @@ TEST(RtfRobustness, GarbageStaysWithinTheBudgets) {
         {"{\\pict\\wmetafile8\\picwgoal245760\\pichgoal245760 "
          "0100" "0900" "0003" "1d000000" "0000" "07000000" "0000" "05000000" "0b02" "0000" "0000"
          "05000000" "0c02" "3200" "6400" "07000000" "1b04" "3200" "6400" "0000" "0000" "03000000" "0000}",
-         int(RtfPicture::kMaxDocumentPixels / RtfPicture::kMaxRasterPixels) + 2},
+         int(RtfPictureStore::kMaxDocumentPixels / RtfPicture::kMaxRasterPixels) + 2},
     };
     QRandomGenerator random(20240601);
     for (int round = 0; round < 100; ++round) {
@@ -259,6 +260,6 @@ TEST(RtfRobustness, GarbageStaysWithinTheBudgets) {
         // each table, and the pieces a paragraph too long is broken into.
         EXPECT_LE(document->blockCount(),
                   Builder::kMaxParagraphs + 1 + cells + tables.size() + text.size() / (Builder::kMaxParagraphLength * 7 / 8));
-        EXPECT_LE(ShownPixels(*document), RtfPicture::kMaxDocumentPixels);
+        EXPECT_LE(ShownPixels(*document), RtfPictureStore::kMaxDocumentPixels);
     }
 }
