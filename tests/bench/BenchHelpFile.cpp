@@ -5,6 +5,8 @@
 //   bench_help_file            runs every case in child processes and prints a table
 //   bench_help_file <file>     loads one file and prints "seconds peak-MB worst-stall-ms", the time the
 //                              layout took, and how many pictures the document shows
+//   bench_help_file --write D  writes every case's file into folder D (01.rtf, 02.rtf, ...) instead,
+//                              to be tried as the game's Readme.rtf
 #include "../unit/HostileHelpFiles.h"
 #include "ChildRun.h"
 #include "platform/widgets/RichEdit.h"
@@ -92,7 +94,9 @@ struct Case {
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
-    if (argc > 1) return LoadOne(QString::fromLocal8Bit(argv[1]));
+    const QStringList arguments = QCoreApplication::arguments();
+    const bool writeOnly = arguments.size() > 2 && arguments[1] == "--write";
+    if (arguments.size() > 1 && !writeOnly) return LoadOne(arguments[1]);
 
     using namespace HostileHelpFiles;
     const qsizetype limit = TRichEdit::kMaxFileSize;
@@ -117,14 +121,20 @@ int main(int argc, char** argv) {
         {"ten 6-megapixel JPEG photos", [] { return Photos(10, {3000, 2000}); }},
     };
     QTemporaryDir folder;
-    std::printf("%-55s %9s  %s\n", "file", "bytes", "load-s peak-MB worst-stall-ms");
+    std::printf("%-55s %9s  %s\n", "file", "bytes", writeOnly ? "written to" : "load-s peak-MB worst-stall-ms");
+    int number = 0;
     for (const Case& c : cases) {
         const QByteArray bytes = c.make();
-        const QString path = folder.filePath("Readme.rtf");
+        const QString path = writeOnly ? QStringLiteral("%1/%2.rtf").arg(arguments[2]).arg(++number, 2, 10, QChar('0'))
+                                       : folder.filePath("Readme.rtf");
         QFile file(path);
         file.open(QIODevice::WriteOnly | QIODevice::Truncate);
         file.write(bytes);
         file.close();
+        if (writeOnly) {
+            std::printf("%-55s %9lld  %s\n", c.what, qlonglong(bytes.size()), path.toLocal8Bit().constData());
+            continue;
+        }
         // Started through the launcher: a child forked from here would report this process's peak
         // memory (that of making the pictures) as its own.
         const ChildRun run = RunChild({QCoreApplication::applicationFilePath().toStdString(), path.toStdString()});
