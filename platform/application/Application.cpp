@@ -6,7 +6,6 @@
 #include "platform/application/InterfaceFont.h"
 #include "platform/application/ProgramIcon.h"
 #include "platform/application/QtTranslations.h"
-#include "platform/application/StartupHeap.h"
 #include "platform/base/Exceptions.h"
 
 #include <QGuiApplication>
@@ -71,7 +70,6 @@ TApplication::TApplication(int& argc, char** argv)
 }
 
 int& TApplication::StartedBeforeQt(int& argc) {
-    ReserveStartupHeap();
     StartFontConfigLoad();
     return argc;
 }

@@ -49,9 +49,8 @@ public:
     static QString ErrorBoxText(const QString& message);
 
 private:
-    // Runs before Qt's own set-up, on the way to the base class: reserves the heap that start-up takes
-    // (see StartupHeap.h) and starts loading the font configuration on another core, whose thread then
-    // maps the reserve's pages (see FontConfigLoad.h).
+    // Runs before Qt's own set-up, on the way to the base class: starts loading the font configuration
+    // on another core (see FontConfigLoad.h).
     static int& StartedBeforeQt(int& argc);
     void Adopt(QWidget* form);
 

@@ -1,7 +1,5 @@
 #include "platform/application/FontConfigLoad.h"
 
-#include "platform/application/StartupHeap.h"
-
 #include <fontconfig/fontconfig.h>
 
 #include <atomic>
@@ -26,11 +24,10 @@ void StartFontConfigLoad() {
     try {
         loader.thread = std::thread([] {
             FcInit();
-            // Released before this thread's remaining work and its own ending (which gives its
-            // stack back to the kernel), neither of which the main thread needs to wait for.
+            // Released before this thread's ending (which gives its stack back to the kernel),
+            // which the main thread need not wait for.
             loader.loaded = true;
             loader.loaded.notify_all();
-            PopulateStartupHeap();
         });
     } catch (const std::system_error&) {
         // No thread to be had: Qt loads the configuration itself when it first needs it.
