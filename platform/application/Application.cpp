@@ -1,8 +1,6 @@
 #include "platform/application/Application.h"
 
 #include "platform/accessibility/PlatformAccessibility.h"
-#include "platform/application/ApplicationStyle.h"
-#include "platform/application/FontConfigLoad.h"
 #include "platform/application/InterfaceFont.h"
 #include "platform/application/ProgramIcon.h"
 #include "platform/application/QtTranslations.h"
@@ -56,22 +54,16 @@ void AddOnlyOkButton(QMessageBox& box) {
 
 }  // namespace
 
-TApplication::TApplication(int& argc, char** argv)
-    : QApplication(StartedBeforeQt(argc), argv), title_(TitleFromExecutable(QApplication::applicationFilePath())) {
+TApplication::TApplication(int& argc, char** argv, FontConfigPreload* fontConfig)
+    : QApplication(argc, argv), title_(TitleFromExecutable(QApplication::applicationFilePath())) {
     Application = this;
+    // Work that needs no font goes first, while the font configuration may still load on another core.
     // The interface is Russian throughout, Qt's own texts included.
     InstallQtTranslations(QLocale(QLocale::Russian, QLocale::Russia));
     InstallPlatformAccessibility();
     setWindowIcon(ProgramIcon());
-    // Work that needs no font goes first, while the font configuration still loads on the other core.
-    setStyle(new ApplicationStyle(style()));
-    WaitForFontConfigLoad();
+    if (fontConfig) fontConfig->Join();
     InstallInterfaceFont();
-}
-
-int& TApplication::StartedBeforeQt(int& argc) {
-    StartFontConfigLoad();
-    return argc;
 }
 
 TApplication::~TApplication() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/application/FontConfigPreload.h"
 #include "platform/application/HandlerGuard.h"
 
 #include <QApplication>
@@ -10,13 +11,14 @@
 #include <new>
 #include <vector>
 
-// The application object: the title that captions the program's boxes, the icon and style of every window,
+// The application object: the title that captions the program's boxes, the icon of every window,
 // the notice box and the error box that shows whatever escapes a handler.
 class TApplication : public QApplication {
     Q_OBJECT
 
 public:
-    TApplication(int& argc, char** argv);
+    // A font configuration preload, when given, is joined before the program's first font.
+    TApplication(int& argc, char** argv, FontConfigPreload* fontConfig = nullptr);
     ~TApplication() override;
 
     const QString& Title() const { return title_; }
@@ -49,9 +51,6 @@ public:
     static QString ErrorBoxText(const QString& message);
 
 private:
-    // Runs before Qt's own set-up, on the way to the base class: starts loading the font configuration
-    // on another core (see FontConfigLoad.h).
-    static int& StartedBeforeQt(int& argc);
     void Adopt(QWidget* form);
 
     QString title_;

@@ -2,7 +2,7 @@
 
 #include <QIcon>
 
-// The program's icon: MAINICON and its renderings at the desktop's other icon sizes. Nothing is
-// decoded until the window system first asks for a picture of it: an X server takes every size as a
-// window is first shown, other window systems take the icon from the desktop entry and never ask.
+// The program's icon: MAINICON and renderings of the same picture at the desktop's other icon sizes,
+// so that task bars and switchers on dense screens show a sharp icon. Decoded at once, without asking
+// any of Qt's image format plugins.
 QIcon ProgramIcon();

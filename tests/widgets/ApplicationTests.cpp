@@ -4,7 +4,6 @@
 #include "platform/base/Exceptions.h"
 
 #include <QFontInfo>
-#include <QImageReader>
 #include <QtTest>
 #include <stdexcept>
 
@@ -105,15 +104,6 @@ private slots:
         QCOMPARE(catcher.seen[0].buttonCount, 1);
         const QPoint screenCentre = QGuiApplication::primaryScreen()->availableGeometry().center();
         QVERIFY((shownCentre - screenCentre).manhattanLength() <= 2);
-    }
-
-    // Read by our own icon reader, the icon is the picture Qt's reader finds in the same resource.
-    void IconOfEveryWindow() {
-        QImageReader qtReader(QStringLiteral(":/ICON/MAINICON"), "ico");
-        const QImage expected = qtReader.read();
-        if (expected.isNull()) QSKIP("this Qt has no icon reader to compare with");
-        const QImage shown = Application->windowIcon().pixmap(32, 32).toImage();
-        QCOMPARE(shown.convertToFormat(QImage::Format_ARGB32), expected.convertToFormat(QImage::Format_ARGB32));
     }
 
     // The bundled fonts, registered in place from the executable, stand in for the layout's font.

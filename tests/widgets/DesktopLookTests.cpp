@@ -5,10 +5,12 @@
 #include "platform/application/HandlerGuard.h"
 #include "platform/base/Exceptions.h"
 
+#include <QImageReader>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTextEdit>
 #include <QtTest>
+#include <link.h>
 
 namespace {
 
@@ -25,6 +27,19 @@ QStringList ButtonTexts(QWidget& box) {
     QStringList texts;
     for (const QAbstractButton* button : box.findChildren<QAbstractButton*>()) texts << button->text();
     return texts;
+}
+
+// The image format plugins that this process has loaded so far.
+QStringList LoadedImagePlugins() {
+    QStringList plugins;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* found) {
+            const QString name = QString::fromLocal8Bit(info->dlpi_name);
+            if (name.contains(QLatin1String("/imageformats/"))) static_cast<QStringList*>(found)->append(name);
+            return 0;
+        },
+        &plugins);
+    return plugins;
 }
 
 } // namespace
@@ -57,6 +72,9 @@ private slots:
         QCOMPARE(errorButtons, QStringList{QStringLiteral("OK")});
     }
 
+    // The application object decodes the program's icon without any of Qt's image format plugins.
+    void IconAsksNoImagePlugin() { QCOMPARE(imagePluginsAtStart, QStringList()); }
+
     // MAINICON at 32 pixels, smooth renderings of the same picture at the other theme sizes.
     void WindowIconComesInEverySize() {
         const QIcon icon = Application->windowIcon();
@@ -67,10 +85,16 @@ private slots:
         }
         std::sort(sizes.begin(), sizes.end());
         QCOMPARE(sizes, (QList<int>{16, 22, 24, 32, 48, 64, 128, 256}));
-        const QImage mainIcon = QImage(QStringLiteral(":/ICON/MAINICON")).convertToFormat(QImage::Format_ARGB32);
-        QCOMPARE(icon.pixmap(32).toImage().convertToFormat(QImage::Format_ARGB32), mainIcon);
         QCOMPARE(icon.pixmap(256).size(), QSize(256, 256));
+        // At 32 pixels, the picture that Qt's own icon reader finds in MAINICON.
+        const QImage mainIcon = QImageReader(QStringLiteral(":/ICON/MAINICON"), "ico").read();
+        if (mainIcon.isNull()) QSKIP("this Qt has no icon reader to compare MAINICON's picture with");
+        QCOMPARE(icon.pixmap(32).toImage().convertToFormat(QImage::Format_ARGB32),
+                 mainIcon.convertToFormat(QImage::Format_ARGB32));
     }
+
+public:
+    QStringList imagePluginsAtStart;
 };
 
 int main(int argc, char** argv) {
@@ -80,6 +104,7 @@ int main(int argc, char** argv) {
     qputenv("LANGUAGE", "en_US");
     TApplication application(argc, argv);
     DesktopLookTests tests;
+    tests.imagePluginsAtStart = LoadedImagePlugins();
     return QTest::qExec(&tests, argc, argv);
 }
 
