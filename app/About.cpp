@@ -19,17 +19,11 @@ const QString TAboutBox::kCopyright = QStringLiteral("© 2026 Tarvik Games");
 TAboutBox::TAboutBox(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       ui_(std::make_unique<Ui::TAboutBox>()) {
-    {
-        const TLabel::FitBatch fitOnce;  // each label measures its text once, in its final font
-        ui_->setupUi(this);
-        ApplyFormLook(this);
-        // Of the labels, only the mail address is measured before the window first opens: the
-        // creation handler fits the window to it. The others wait until they are shown.
-        for (TLabel* label : {ui_->Label1, ui_->Label2, ui_->Label3, ui_->Label5}) label->setFitWhenShown(true);
-        ui_->Label3->setCaption(kCopyright);
-        ui_->Label4->setCaption(QStringLiteral("E-mail: ") + kMailAddress);
-        ui_->Label5->setCaption(kWebAddress);
-    }
+    ui_->setupUi(this);
+    ApplyFormLook(this);
+    ui_->Label3->setCaption(kCopyright);
+    ui_->Label4->setCaption(QStringLiteral("E-mail: ") + kMailAddress);
+    ui_->Label5->setCaption(kWebAddress);
     setFixedHeight(height());
     move(352, 174);
 }
@@ -43,7 +37,7 @@ int TAboutBox::CentredLeft(int windowWidth, int buttonWidth) {
 
 void TAboutBox::FormCreate() { FitWidth(); }
 
-int TAboutBox::FittedOuterWidth() const { return ui_->Label4->x() + ui_->Label4->width() + 20; }
+int TAboutBox::FittedOuterWidth() const { return ui_->Label4->x() + ui_->Label4->Width() + 20; }
 
 // The rule is for the outer width, frame included: the client area gets what the frame leaves.
 // Before the window is shown, and where there is no frame, the two widths are the same.

@@ -38,11 +38,8 @@ TForm1::TForm1(QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                               Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       ui_(std::make_unique<Ui::TForm1>()) {
-    {
-        const TLabel::FitBatch fitOnce;  // each label measures its text once, in its final font
-        ui_->setupUi(this);
-        ApplyFormLook(this);
-    }
+    ui_->setupUi(this);
+    ApplyFormLook(this);
     announcer_ = new Announcer(ui_->ClientArea);
     // The client area stays 375 x 222 under the menu bar.
     resize(375, 222 + menuBar()->sizeHint().height());

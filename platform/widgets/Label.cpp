@@ -72,11 +72,6 @@ void TLabel::setAutoSize(bool autoSize) {
     if (autoSize_) FitToText();
 }
 
-void TLabel::setFitWhenShown(bool fitWhenShown) {
-    fitWhenShown_ = fitWhenShown;
-    if (!fitWhenShown_ && fitPendingShow_) FitToText();
-}
-
 void TLabel::setColor(const QColor& color) {
     color_ = color;
     if (color_.isValid()) {
@@ -92,34 +87,20 @@ void TLabel::setAlign(TAlign align) {
     FollowParent();
 }
 
-thread_local TLabel::FitBatch* TLabel::FitBatch::current_ = nullptr;
-
-TLabel::FitBatch::FitBatch() : outer_(current_) { current_ = this; }
-
-TLabel::FitBatch::~FitBatch() {
-    current_ = outer_;  // an enclosing batch takes over what this one holds
-    for (const QPointer<TLabel>& label : waiting_) {
-        if (!label) continue;
-        label->fitWaiting_ = false;
-        if (label->autoSize_) label->FitToText();
-    }
-}
-
 void TLabel::FitToText() {
-    if (FitBatch* batch = FitBatch::current_) {
-        if (!fitWaiting_) batch->waiting_.emplace_back(this);
-        fitWaiting_ = true;
-        return;
-    }
-    if (fitWhenShown_ && !isVisible()) {
-        fitPendingShow_ = true;
-        return;
-    }
-    FitNow();
+    if (isVisible())
+        Fit();
+    else
+        fitPending_ = true;  // fits as it is shown
 }
 
-void TLabel::FitNow() {
-    fitPendingShow_ = false;
+int TLabel::Width() {
+    if (fitPending_ && autoSize_) Fit();
+    return width();
+}
+
+void TLabel::Fit() {
+    fitPending_ = false;
     if (wordWrap())
         resize(width(), heightForWidth(width()));
     else
@@ -148,8 +129,8 @@ bool TLabel::event(QEvent* event) {
         FollowParent();
     } else if (event->type() == QEvent::FontChange && autoSize_) {
         FitToText();
-    } else if (event->type() == QEvent::Show && fitPendingShow_ && autoSize_) {
-        FitNow();
+    } else if (event->type() == QEvent::Show && fitPending_ && autoSize_) {
+        Fit();
     }
     return handled;
 }

@@ -5,8 +5,6 @@
 #include <QPointer>
 #include <QString>
 
-#include <vector>
-
 // A label whose caption is kept exactly as written, so that it can be read back and extended.
 // A carriage return in the caption (alone or before a line feed) is shown as a line break, and
 // the caption is always plain text, never markup. Set the caption through setCaption
@@ -15,7 +13,6 @@ class TLabel : public QLabel {
     Q_OBJECT
     Q_PROPERTY(QString Caption READ Caption WRITE setCaption)
     Q_PROPERTY(bool AutoSize READ AutoSize WRITE setAutoSize)
-    Q_PROPERTY(bool FitWhenShown READ FitWhenShown WRITE setFitWhenShown)
     Q_PROPERTY(QColor Color READ Color WRITE setColor)
     Q_PROPERTY(TAlign Align READ Align WRITE setAlign)
     Q_PROPERTY(bool Link READ Link WRITE setLink)
@@ -34,15 +31,14 @@ public:
     void setCaption(const QString& caption);
 
     // Sized to its text: the label takes the size of its text whenever the text or font changes;
-    // with word wrap only the height follows, the width stays.
+    // with word wrap only the height follows, the width stays. While the label is hidden it keeps its
+    // size and fits once, as it is shown: a window built from its layout sets fonts and captions one
+    // by one, and measuring text creates the font's engine, which windows never opened need not pay.
     bool AutoSize() const { return autoSize_; }
     void setAutoSize(bool autoSize);
 
-    // A hidden label sized to its text measures a new caption only when it is next shown, and keeps
-    // its size until then; its text changes at once. For windows built hidden at start-up that may
-    // never be opened: measuring text in a font creates that font's engine (a fontconfig match each).
-    bool FitWhenShown() const { return fitWhenShown_; }
-    void setFitWhenShown(bool fitWhenShown);
+    // The width the label has taken for its text and font; a hidden label sized to its text fits first.
+    int Width();
 
     // An invalid colour (the default) lets the parent show through; any other fills the label.
     QColor Color() const { return color_; }
@@ -59,24 +55,6 @@ public:
     // The caption as it is drawn: every CR LF pair and every lone CR becomes a line feed.
     static QString DisplayText(const QString& caption);
 
-    // While a batch lives (on this thread), labels that size themselves to their text wait, and each
-    // fits once, with its final font and caption, when the batch ends. A window built from its layout
-    // sets a label's font and caption several times over, and measuring the text with each font
-    // would create a font engine for every passing font (a fontconfig match each).
-    class FitBatch {
-    public:
-        FitBatch();
-        ~FitBatch();
-        FitBatch(const FitBatch&) = delete;
-        FitBatch& operator=(const FitBatch&) = delete;
-
-    private:
-        friend class TLabel;
-        static thread_local FitBatch* current_;
-        FitBatch* outer_;
-        std::vector<QPointer<TLabel>> waiting_;
-    };
-
 signals:
     // A left-button click released over the label, or Enter or Space on a focused link.
     void Click();
@@ -91,7 +69,7 @@ protected:
 
 private:
     void FitToText();
-    void FitNow();
+    void Fit();
     void FollowParent();
     void WatchParent();
 
@@ -101,7 +79,5 @@ private:
     bool link_ = false;
     TAlign align_ = alNone;
     QPointer<QWidget> watchedParent_;
-    bool fitWaiting_ = false;
-    bool fitWhenShown_ = false;
-    bool fitPendingShow_ = false;
+    bool fitPending_ = false;
 };

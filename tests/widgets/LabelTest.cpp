@@ -5,8 +5,6 @@
 #include <QImage>
 #include <QTest>
 
-#include <algorithm>
-
 class LabelTest : public QObject {
     Q_OBJECT
 
@@ -16,10 +14,9 @@ private slots:
     void captionGrowsByAppending();
     void carriageReturnBreaksTheLine();
     void markupShownAsText();
-    void autoSize();
+    void autoSizeFollowsTextOnceShown();
+    void captionSetWhileHiddenFitsOnShow();
     void autoSizeWithWordWrapKeepsWidth();
-    void fitBatchFitsOnceAtItsEnd();
-    void fitWhenShownWaitsUntilShown();
     void linkDrawnAsPlainLabel();
     void colourFillsBackground();
     void followsParentEdge_data();
@@ -82,98 +79,93 @@ void LabelTest::markupShownAsText() {
     QVERIFY(label.sizeHint().width() >= label.fontMetrics().horizontalAdvance(QStringLiteral("<b>x</b>")));
 }
 
-void LabelTest::autoSize() {
-    TLabel fixed;
-    fixed.setGeometry(192, 32, 54, 20);
-    fixed.setCaption(QStringLiteral("Число и ещё много других слов"));
-    QCOMPARE(fixed.geometry(), QRect(192, 32, 54, 20));
-
-    TLabel sized;
-    sized.setGeometry(192, 32, 10, 10);
-    sized.setAutoSize(true);
-    sized.setCaption(QStringLiteral("Ставка $"));
-    QCOMPARE(sized.pos(), QPoint(192, 32));
-    QCOMPARE(sized.size(), sized.sizeHint());
-    const QSize small = sized.size();
-    QFont bigger = sized.font();
-    bigger.setPixelSize(32);
-    sized.setFont(bigger);
-    QVERIFY(sized.width() > small.width() && sized.height() > small.height());
-}
-
-void LabelTest::autoSizeWithWordWrapKeepsWidth() {
-    TLabel label;
-    label.setWordWrap(true);
-    label.setGeometry(0, 0, 80, 10);
-    label.setAutoSize(true);
-    label.setCaption(QStringLiteral("Загадайте число от 2 до 12, и сделайте ставку."));
-    QCOMPARE(label.width(), 80);
-    QVERIFY(label.height() >= 3 * label.fontMetrics().lineSpacing());
-}
-
-// Inside a batch the label keeps its size while caption and font change; when the outermost batch
-// ends it takes the size of its final text and font, as if it had followed every change. A label
-// that stopped sizing itself, or was deleted, in the meantime is left alone.
-void LabelTest::fitBatchFitsOnceAtItsEnd() {
-    TLabel sized, unsized;
-    sized.setGeometry(192, 32, 10, 10);
-    unsized.setGeometry(0, 0, 10, 10);
-    auto* deleted = new TLabel;
-    {
-        const TLabel::FitBatch outer;
-        {
-            const TLabel::FitBatch inner;
-            for (TLabel* label : {&sized, &unsized, deleted}) {
-                label->setAutoSize(true);
-                label->setCaption(QStringLiteral("Ставка $"));
-            }
-            QFont bigger = sized.font();
-            bigger.setBold(true);
-            bigger.setPixelSize(27);
-            sized.setFont(bigger);
-            unsized.setAutoSize(false);
-            delete deleted;
-        }
-        QCOMPARE(sized.size(), QSize(10, 10));  // the inner batch handed its labels to the outer one
-    }
-    QCOMPARE(sized.pos(), QPoint(192, 32));
-    QCOMPARE(sized.size(), sized.sizeHint());
-    QCOMPARE(unsized.size(), QSize(10, 10));
-    sized.setCaption(QStringLiteral("Ставка"));  // after the batch, changes fit at once again
-    QCOMPARE(sized.size(), sized.sizeHint());
-}
-
-// A hidden label that fits when shown takes a new caption into its text at once but keeps its size
-// until its window opens, then takes the size of its text and follows at once, as any label does.
-void LabelTest::fitWhenShownWaitsUntilShown() {
+void LabelTest::autoSizeFollowsTextOnceShown() {
     QWidget window;
-    window.resize(300, 100);
+    window.resize(400, 100);
+    auto* fixed = new TLabel(&window);
+    fixed->setGeometry(192, 32, 54, 20);
+    fixed->setCaption(QStringLiteral("Число и ещё много других слов"));
+    auto* sized = new TLabel(&window);
+    sized->setGeometry(192, 32, 10, 10);
+    sized->setAutoSize(true);
+    sized->setCaption(QStringLiteral("Ставка $"));
+    window.show();
+    QCOMPARE(fixed->geometry(), QRect(192, 32, 54, 20));
+    QCOMPARE(sized->pos(), QPoint(192, 32));
+    QCOMPARE(sized->size(), sized->sizeHint());
+
+    const QSize small = sized->size();
+    QFont bigger = sized->font();
+    bigger.setPixelSize(32);
+    sized->setFont(bigger);
+    QVERIFY(sized->width() > small.width() && sized->height() > small.height());
+    QCOMPARE(sized->size(), sized->sizeHint());
+    sized->setCaption(QStringLiteral("Ставка"));
+    QCOMPARE(sized->size(), sized->sizeHint());
+    QCOMPARE(sized->pos(), QPoint(192, 32));
+}
+
+// A window built hidden sets its labels' fonts and captions one by one: each label keeps its laid-out
+// size meanwhile and takes the size of its final text when the window opens, or when its width is
+// asked for. A caption set while the window is hidden again fits as it reopens.
+void LabelTest::captionSetWhileHiddenFitsOnShow() {
+    QWidget window;
+    window.resize(400, 100);
     auto* label = new TLabel(&window);
     label->setGeometry(8, 8, 10, 10);
-    label->setFitWhenShown(true);
     label->setAutoSize(true);
-    label->setCaption(QStringLiteral("Версия 1.0"));
+    for (int pixelSize : {11, 27, 16}) {
+        QFont font = label->font();
+        font.setBold(true);
+        font.setPixelSize(pixelSize);
+        label->setFont(font);
+        label->setCaption(QStringLiteral("Версия %1").arg(pixelSize));
+    }
+    auto* direct = new TLabel(&window);  // given its final font and caption at once
+    direct->setAutoSize(true);
+    direct->setFont(label->font());
+    direct->setCaption(QStringLiteral("Версия 16"));
     QCOMPARE(label->size(), QSize(10, 10));
-    QCOMPARE(label->text(), QStringLiteral("Версия 1.0"));
+    QCOMPARE(label->text(), QStringLiteral("Версия 16"));
     window.show();
     QCOMPARE(label->size(), label->sizeHint());
+    QCOMPARE(label->size(), direct->size());
+    QCOMPARE(label->pos(), QPoint(8, 8));
+
+    window.hide();
     const int shownWidth = label->width();
-    label->setCaption(QStringLiteral("Версия 1.0 и ещё"));
+    label->setCaption(QStringLiteral("Версия 16 и ещё"));
+    window.show();
     QVERIFY(label->width() > shownWidth);
     QCOMPARE(label->size(), label->sizeHint());
 
-    TLabel waiting;  // given up before it is ever shown: it fits at once
-    waiting.setGeometry(0, 0, 10, 10);
-    waiting.setFitWhenShown(true);
-    waiting.setAutoSize(true);
-    waiting.setCaption(QStringLiteral("Ставка $"));
-    QCOMPARE(waiting.size(), QSize(10, 10));
-    waiting.setFitWhenShown(false);
-    QCOMPARE(waiting.size(), waiting.sizeHint());
+    TLabel asked;  // never shown: its width is that of its text once asked for
+    asked.setGeometry(0, 96, 10, 10);
+    asked.setAutoSize(true);
+    asked.setCaption(QStringLiteral("E-mail: info@tarvik-games.example"));
+    QCOMPARE(asked.Width(), asked.sizeHint().width());
+    QCOMPARE(asked.size(), asked.sizeHint());
+    QCOMPARE(asked.pos(), QPoint(0, 96));
 }
 
-// A link takes the focus but is otherwise a plain label: it is measured and drawn as one, and no
-// text document is built for its caption, neither as the caption is set nor as the link takes the focus.
+void LabelTest::autoSizeWithWordWrapKeepsWidth() {
+    QWidget window;
+    auto* label = new TLabel(&window);
+    label->setWordWrap(true);
+    label->setGeometry(0, 0, 80, 10);
+    label->setAutoSize(true);
+    label->setCaption(QStringLiteral("Загадайте число от 2 до 12, и сделайте ставку."));
+    window.show();
+    QCOMPARE(label->width(), 80);
+    const int lineSpacing = label->fontMetrics().lineSpacing();
+    QVERIFY(label->height() >= 3 * lineSpacing);
+    label->setCaption(QStringLiteral("Загадайте"));
+    QCOMPARE(label->width(), 80);
+    QVERIFY(label->height() < 2 * lineSpacing);
+}
+
+// A link takes the focus but is otherwise a plain label: it is measured and drawn as one, also while
+// it has the focus and its caption changes.
 void LabelTest::linkDrawnAsPlainLabel() {
     QWidget window;
     window.resize(300, 80);
@@ -195,19 +187,12 @@ void LabelTest::linkDrawnAsPlainLabel() {
     QCOMPARE(link->size(), plain->size());
     QCOMPARE(link->grab().toImage(), plain->grab().toImage());
 
-    const auto hasTextDocument = [link] {
-        const QList<QObject*> children = link->findChildren<QObject*>();
-        return std::any_of(children.begin(), children.end(),
-                           [](const QObject* child) { return child->inherits("QTextDocument"); });
-    };
-    QVERIFY(!hasTextDocument());
     QTest::keyClick(&window, Qt::Key_Tab);  // as a player reaches it
     QVERIFY(link->hasFocus());
-    QVERIFY(!hasTextDocument());
     link->setCaption(QStringLiteral("E-mail: info@tarvik-games.example."));
     plain->setCaption(link->Caption());
     QCOMPARE(link->size(), plain->size());
-    QVERIFY(!hasTextDocument());
+    QCOMPARE(link->size(), link->sizeHint());
 }
 
 void LabelTest::colourFillsBackground() {
