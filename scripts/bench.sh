@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Builds the benchmark programs (Release) and runs them; they measure and print, they never fail on time.
-#   bench_startup   start-up to the first painted main window, against a bare Qt main window
+#   bench_startup   start-up to the first painted main window, against a bare Qt main window, on X11
+#                   (a virtual display of its own, Xvfb) and on Qt's offscreen platform
 #   bench_convert   ConvertAll2Bmp of a 4000 x 3000 JPEG against `djpeg -bmp`; JPEG decoding against djpeg
 #   bench_rtf       throughput of the rich text reader
-# Windows are drawn on Qt's offscreen platform: no X server whose own load and round trips would blur
-# the comparison, the same on every machine and in CI; both programs of a pair pay the same platform.
+#   bench_help_file hostile help files: load time, peak memory, longest stall of the shown view
+# The other benchmarks draw on Qt's offscreen platform: no X server whose own load would blur them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/deps.sh build bench
+scripts/deps.sh build bench screenshot  # screenshot: Xvfb
 cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DTARVIK_TESTS=OFF -DTARVIK_BENCH=ON >/dev/null
 cmake --build build/bench -j "$(nproc)"
 export QT_QPA_PLATFORM=offscreen
