@@ -5,10 +5,12 @@
 
 class QTextEdit;
 
-// Lays a text view's document out in slices of bounded time between events. Qt's own background
-// layout doubles its slice each time, up to 200,000 characters, and a slice that size of a long help
-// file holds the event loop for most of a second; the slices here advance by a hundredth of the
-// document at a time and yield after kSliceMilliseconds. What the view shows is the same: the same
+// Why it takes over the layout's own timers and reports the size for it: Qt's background layout doubles
+// its slice up to 200,000 characters (most of a second of a long help file) and has no public way to
+// bound it; slices laid ahead of it through public calls alone left Qt's own slices, and the stalls, in.
+//
+// Lays a text view's document out in slices of bounded time between events: a hundredth of the
+// document at a time, yielding after kSliceMilliseconds. What the view shows is the same: the same
 // layout does the work, only in smaller pieces. It paces the document the view has when it is made.
 class TextLayoutPacer : public QObject {
 public:
