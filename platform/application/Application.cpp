@@ -4,6 +4,7 @@
 #include "platform/application/InterfaceFont.h"
 #include "platform/application/ProgramIcon.h"
 #include "platform/application/QtTranslations.h"
+#include "platform/application/ScreenFit.h"
 #include "platform/base/Exceptions.h"
 
 #include <QGuiApplication>
@@ -74,6 +75,9 @@ TApplication::~TApplication() {
 
 void TApplication::Adopt(QWidget* form) {
     form->setAttribute(Qt::WA_QuitOnClose, forms_.empty());
+    // Positions were laid out for a screen of the layout's size; a smaller or denser one must not
+    // leave part of a window out of reach.
+    KeepOnScreenWhenShown(form);
     forms_.emplace_back(form);
 }
 
