@@ -9,5 +9,6 @@
 #define TARVIK_VERSION_BUILD 0
 #define TARVIK_VERSION_TEXT "1.0.0.0"
 #define TARVIK_COMPANY_NAME "Tarvik Games"
+#define TARVIK_DESKTOP_ID "example.tarvik_games.tarvik"
 
 #endif

@@ -1,7 +1,7 @@
-# Writes the menu entry at install time, so that it names the program and the folder of the help
-# text under the prefix the files are installed to now, not the one configured.
-# Expects TARVIK_DESKTOP_TEMPLATE, TARVIK_DESKTOP_ID and the install folders TARVIK_BINDIR,
-# TARVIK_HELPDIR and TARVIK_APPLICATIONSDIR (relative to the prefix, or absolute).
+# Writes the menu entry at install time, so that it names the tarvik command under the prefix the files
+# are installed to now, not the one configured; the command starts the game beside its help text.
+# Expects TARVIK_DESKTOP_TEMPLATE, TARVIK_DESKTOP_ID and the install folders TARVIK_BINDIR and
+# TARVIK_APPLICATIONSDIR (relative to the prefix, or absolute).
 
 function(tarvik_absolute variable folder)
   if(IS_ABSOLUTE "${folder}")
@@ -11,13 +11,11 @@ function(tarvik_absolute variable folder)
   endif()
 endfunction()
 
-tarvik_absolute(program "${TARVIK_BINDIR}/Tarvik")
-tarvik_absolute(help "${TARVIK_HELPDIR}")
+tarvik_absolute(program "${TARVIK_BINDIR}/tarvik")
 tarvik_absolute(applications "${TARVIK_APPLICATIONSDIR}")
 
 # A desktop entry escapes backslashes in every value; Exec further quotes an argument that holds a
 # reserved character, escapes '"', '`', '$' and '\' inside the quotes, and doubles '%'.
-string(REPLACE "\\" "\\\\" TARVIK_DESKTOP_PATH "${help}")
 set(exec "${program}")
 string(REPLACE "%" "%%" exec "${exec}")
 if(exec MATCHES "[ \t\n\"'\\\\><~|&;$*?#()`]")

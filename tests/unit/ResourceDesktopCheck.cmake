@@ -1,6 +1,8 @@
 # Installs the whole program into scratch prefixes other than the configured one, and checks what the
-# desktop sees there: the menu entry must start the installed program in the folder of the installed
-# help text; desktop-file-validate and appstreamcli must find nothing to say beyond the known notes.
+# desktop sees there: the tarvik command must start the installed program in the folder of the
+# installed help text, handing on its arguments untouched; the menu entry must run that command and
+# name the class of the program's windows; the software-centre data must carry keywords in English
+# and Russian; desktop-file-validate and appstreamcli must find nothing to say beyond the known notes.
 # Usage: cmake -DBUILD_DIR=... -DSOURCE_DIR=... -DSCRATCH=... -DAPPSTREAMCLI=... -DDESKTOP_FILE_VALIDATE=...
 #              -P ResourceDesktopCheck.cmake
 set(id example.tarvik_games.tarvik)
@@ -48,8 +50,32 @@ function(validate allowed)
   message(STATUS "${ARGV1}: ${said}")
 endfunction()
 
+# Runs the installed tarvik command from another folder with the program swapped for a script that
+# tells where it runs and what it was handed: the help text's folder, and the arguments unchanged.
+function(check_launcher prefix)
+  set(launcher "${prefix}/bin/tarvik")
+  set(program "${prefix}/libexec/tarvik/Tarvik")
+  if(NOT EXISTS "${program}" OR IS_DIRECTORY "${program}")
+    fail("the program the tarvik command starts is not installed at ${program}")
+  endif()
+  file(RENAME "${program}" "${program}.real")
+  file(WRITE "${program}" "#!/bin/sh\npwd\nprintf '%s\\n' \"$@\"\n")
+  file(CHMOD "${program}" PERMISSIONS OWNER_READ OWNER_EXECUTE)
+  set(arguments "two words" "$(touch pwned)" "'quoted'" "*")
+  execute_process(COMMAND "${launcher}" ${arguments} WORKING_DIRECTORY "${SCRATCH}"
+    RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  file(RENAME "${program}.real" "${program}")
+  string(JOIN "\n" expected "${prefix}/share/tarvik" ${arguments})
+  if(NOT result EQUAL 0 OR NOT out STREQUAL "${expected}\n" OR EXISTS "${SCRATCH}/pwned")
+    fail("the tarvik command under ${prefix} gave (${result}):\n${out}${err}expected:\n${expected}")
+  endif()
+  if(NOT EXISTS "${prefix}/share/tarvik/Readme.rtf")
+    fail("no help text in the folder the tarvik command starts the game in")
+  endif()
+endfunction()
+
 # Two prefixes, the second with characters that the entry's Exec key has to quote.
-foreach(prefix "${SCRATCH}/usr" "${SCRATCH}/opt/Tarvik games 1$")
+foreach(prefix "${SCRATCH}/usr" "${SCRATCH}/opt/Tarvik's games 1$")
   file(REMOVE_RECURSE "${SCRATCH}")
   execute_process(COMMAND ${CMAKE_COMMAND} --install "${BUILD_DIR}" --prefix "${prefix}"
     RESULT_VARIABLE installed OUTPUT_QUIET)
@@ -59,7 +85,7 @@ foreach(prefix "${SCRATCH}/usr" "${SCRATCH}/opt/Tarvik games 1$")
   set(entry "${prefix}/share/applications/${id}.desktop")
   foreach(file "${entry}" "${prefix}/share/metainfo/${id}.metainfo.xml"
                "${prefix}/share/icons/hicolor/scalable/apps/${id}.svg"
-               "${prefix}/share/man/man6/Tarvik.6.gz" "${prefix}/share/man/ru/man6/Tarvik.6.gz")
+               "${prefix}/share/man/man6/tarvik.6.gz" "${prefix}/share/man/ru/man6/tarvik.6.gz")
     if(NOT EXISTS "${file}")
       fail("${file} is not installed")
     endif()
@@ -70,23 +96,26 @@ foreach(prefix "${SCRATCH}/usr" "${SCRATCH}/opt/Tarvik games 1$")
     endif()
   endforeach()
 
-  read_key("${entry}" Path folder)
-  if(NOT folder STREQUAL "${prefix}/share/tarvik" OR NOT EXISTS "${folder}/Readme.rtf")
-    fail("the entry starts the game in '${folder}', not beside the help text under ${prefix}")
+  check_launcher("${prefix}")
+  file(STRINGS "${entry}" path_lines REGEX "^Path=")
+  if(path_lines)
+    fail("the entry sets a folder of its own (${path_lines}); the tarvik command chooses it")
   endif()
   read_key("${entry}" Exec command)
   if(prefix MATCHES " ")
     # Quoted, with '$' escaped inside the quotes.
-    string(REPLACE "$" "\\$" escaped "${prefix}/bin/Tarvik")
+    string(REPLACE "$" "\\$" escaped "${prefix}/bin/tarvik")
     set(expected "\"${escaped}\"")
   else()
-    set(expected "${prefix}/bin/Tarvik")
+    set(expected "${prefix}/bin/tarvik")
   endif()
   if(NOT command STREQUAL expected)
     fail("Exec is '${command}', expected '${expected}'")
   endif()
-  if(NOT EXISTS "${prefix}/bin/Tarvik" OR IS_DIRECTORY "${prefix}/bin/Tarvik")
-    fail("the program the entry starts is not installed")
+  # Qt names a window's class after the executable; the dock matches the entry by it.
+  read_key("${entry}" StartupWMClass class)
+  if(NOT class STREQUAL "Tarvik")
+    fail("StartupWMClass is '${class}', not the class of the program's windows, Tarvik")
   endif()
 
   validate("" ${DESKTOP_FILE_VALIDATE} "${entry}")
@@ -100,8 +129,18 @@ foreach(prefix "${SCRATCH}/usr" "${SCRATCH}/opt/Tarvik games 1$")
 endforeach()
 file(REMOVE_RECURSE "${SCRATCH}")
 
-# The software centre's screenshots are the pictures under docs/, at their sizes.
 file(READ "${SOURCE_DIR}/resources/desktop/${id}.metainfo.xml" metainfo)
+# The software centre finds the game by these words, in either language.
+foreach(keyword "<keyword>dice</keyword>" "<keyword>gambling</keyword>" "<keyword xml:lang=\"ru\">кости</keyword>"
+                "<keyword xml:lang=\"ru\">азарт</keyword>")
+  string(FIND "${metainfo}" "${keyword}" at)
+  if(at LESS 0)
+    fail("the metainfo has no keyword ${keyword}")
+  endif()
+endforeach()
+
+# The software centre's screenshots are the pictures under docs/, at their sizes, wide enough for
+# its thumbnails (624 pixels).
 string(REGEX MATCHALL "<image [^>]*>[^<]*</image>" images "${metainfo}")
 if(NOT images)
   fail("the metainfo shows no screenshot")
@@ -122,5 +161,8 @@ foreach(image IN LISTS images)
   math(EXPR h "0x${h}")
   if(NOT w EQUAL width OR NOT h EQUAL height)
     fail("${png} is ${w}x${h}, the metainfo says ${width}x${height}")
+  endif()
+  if(w LESS 624)
+    fail("${png} is ${w} pixels wide, under the software centre's 624")
   endif()
 endforeach()

@@ -1,7 +1,7 @@
 #include "ResourceFiles.h"
 #include "resources/VersionInfo.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <cstring>
 #include <gtest/gtest.h>
 
@@ -24,10 +24,19 @@ TEST(VersionRecord, MakerIsTheDeveloperNamedInTheDesktopData) {
     EXPECT_TRUE(metainfo.contains(QByteArray("<developer_name>") + VersionInfo::CompanyName + "</developer_name>"));
 }
 
+TEST(VersionRecord, DesktopFileNameIsTheIdOfTheMenuEntryAndTheMetainfo) {
+    const QString id = QString::fromLatin1(VersionInfo::DesktopFileName);
+    const QByteArray metainfo = ResourceFiles::Committed(QStringLiteral("desktop/%1.metainfo.xml").arg(id));
+    EXPECT_TRUE(metainfo.contains("<id>" + id.toLatin1() + "</id>"));
+    EXPECT_TRUE(metainfo.contains("<launchable type=\"desktop-id\">" + id.toLatin1() + ".desktop</launchable>"));
+    EXPECT_FALSE(ResourceFiles::Committed(QStringLiteral("desktop/%1.desktop.in").arg(id)).isEmpty());
+}
+
 TEST(VersionRecord, IsMadeKnownToQt) {
     VersionInfo::ApplyToApplication();
     EXPECT_EQ(QCoreApplication::applicationVersion(), QStringLiteral("1.0.0.0"));
     EXPECT_EQ(QCoreApplication::organizationName(), QString::fromLatin1(VersionInfo::CompanyName));
+    EXPECT_EQ(QGuiApplication::desktopFileName(), QStringLiteral("example.tarvik_games.tarvik"));
 }
 
 } // namespace
