@@ -32,9 +32,9 @@ std::vector<Point> PipCentres(int pips) {
 
 } // namespace
 
-IndexedImage DrawDieFace(int pips) {
+CoverageCanvas PaintDieFace(int pips, int pixels) {
     constexpr int samplesPerEdge = 8;
-    CoverageCanvas canvas(static_cast<int>(FaceSize), FaceSize, samplesPerEdge);
+    CoverageCanvas canvas(pixels, FaceSize, samplesPerEdge);
     canvas.Paint(Shapes::Rect({0, 0}, {FaceSize, FaceSize}), TableGreen);
     canvas.Paint(Shapes::RoundedRect({0, 0}, {FaceSize, FaceSize}, CornerRadius), Ink);
     canvas.Paint(Shapes::RoundedRect({OutlineWidth, OutlineWidth}, {FaceSize - OutlineWidth, FaceSize - OutlineWidth},
@@ -43,5 +43,7 @@ IndexedImage DrawDieFace(int pips) {
     for (const Point& centre : PipCentres(pips)) {
         canvas.Paint(Shapes::Disc(centre, PipRadius), Ink);
     }
-    return QuantizeToVga(canvas);
+    return canvas;
 }
+
+IndexedImage DrawDieFace(int pips) { return QuantizeToVga(PaintDieFace(pips, static_cast<int>(FaceSize))); }

@@ -63,10 +63,11 @@ QPainterPath Centred(const QPainterPath& path, double baseline) {
 
 } // namespace
 
-QImage Paint(const QString& fontFamily) {
-    QImage image(Size, Size, QImage::Format_RGB32);
+QImage Paint(const QString& fontFamily, int ratio) {
+    QImage image(Size * ratio, Size * ratio, QImage::Format_RGB32);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(ratio, ratio);
     PaintBackground(painter);
     const QString maker = QString::fromUtf8(VersionInfo::CompanyName);
     const qsizetype space = maker.indexOf(' ');

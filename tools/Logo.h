@@ -10,7 +10,8 @@ namespace Logo {
 constexpr int Size = 71;
 
 // `fontFamily` must be loaded already; the tool loads the bundled font so that the letters do
-// not depend on the fonts of the machine.
-QImage Paint(const QString& fontFamily);
+// not depend on the fonts of the machine. `ratio` draws the same logo for a screen that many times
+// as dense, on Size x ratio pixels a side.
+QImage Paint(const QString& fontFamily, int ratio = 1);
 
 } // namespace Logo

@@ -1,6 +1,7 @@
 // Writes MAINICON.ico (32 x 32, 16 colours), smooth tarvik-<size>.png for every size of the desktop's
 // icon theme and the scalable tarvik.svg, all from the one drawing, into the folder given as the only
 // argument.
+#include "CanvasImage.h"
 #include "CoverageCanvas.h"
 #include "FileOutput.h"
 #include "IcoEncoder.h"
@@ -12,7 +13,6 @@
 #include <QImage>
 #include <exception>
 #include <iostream>
-#include <stdexcept>
 #include <string>
 
 namespace {
@@ -28,20 +28,7 @@ constexpr int SvgNominalPixels = 256;
 QImage SmoothPng(int pixels) {
     CoverageCanvas canvas(pixels, IconScene::DesignSize, SamplesPerEdgeAt(pixels));
     IconScene::Paint(canvas);
-    QImage png(pixels, pixels, QImage::Format_ARGB32);
-    for (int y = 0; y < pixels; ++y) {
-        for (int x = 0; x < pixels; ++x) {
-            const Rgba p = canvas.Pixel(x, y);
-            png.setPixel(x, y, qRgba(qRound(p.red), qRound(p.green), qRound(p.blue), qRound(p.alpha * 255)));
-        }
-    }
-    return png;
-}
-
-void SavePng(const QImage& image, const std::string& path) {
-    if (!image.save(QString::fromStdString(path), "PNG")) {
-        throw std::runtime_error("cannot write " + path);
-    }
+    return ToImage(canvas);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 // Writes logo.jpg, the About window's 71 x 71 logo, into the folder given as the first argument,
-// drawing the letters with the font file given as the second.
+// drawing the letters with the font file given as the second; beside it logo@2x.png, the same logo
+// drawn at twice the density for such screens, without the losses of JPEG.
+#include "CanvasImage.h"
 #include "FileOutput.h"
 #include "JpegEncoder.h"
 #include "Logo.h"
@@ -39,7 +41,9 @@ int main(int argc, char** argv) {
     QGuiApplication application(argc, argv);
     try {
         const QString family = LoadFontFamily(QString::fromLocal8Bit(argv[2]));
-        WriteFileBytes(std::string(argv[1]) + "/logo.jpg", EncodeJpeg(Logo::Paint(family), JpegQuality));
+        const std::string folder = argv[1];
+        WriteFileBytes(folder + "/logo.jpg", EncodeJpeg(Logo::Paint(family), JpegQuality));
+        SavePng(Logo::Paint(family, 2), folder + "/logo@2x.png");
     } catch (const std::exception& error) {
         std::cerr << error.what() << '\n';
         return 1;

@@ -53,10 +53,11 @@ void TBitmap::SaveToStream(QIODevice& stream) const {
 void TBitmap::LoadFromResourceName(const QString& name) {
     TResourceStream stream(name, QStringLiteral("BITMAP"));
     LoadFromStream(stream);
+    SetDenseRendering(DenseRendering::Beside(TResourceStream::PathOf(name, QStringLiteral("BITMAP"))));
 }
 
 void TBitmap::Draw(QPainter& painter, const QRect& target) const {
-    if (!Empty()) painter.drawImage(target, image_);
+    if (!Empty()) Dense().Draw(painter, target, image_);
 }
 
 void TBitmap::Assign(const TGraphic& source) {
@@ -98,6 +99,7 @@ void TBitmap::DrawGraphic(int x, int y, const TGraphic& graphic) {
 
 void TBitmap::SetImage(QImage image, int paletteBitCount) {
     image_ = std::move(image);
+    SetDenseRendering({});
     paletteBitCount_ = image_.format() == QImage::Format_Indexed8 ? paletteBitCount : 0;
     if (onChange_) onChange_();
 }

@@ -22,7 +22,8 @@ public:
     void SaveToStream(QIODevice& stream) const override;
     void LoadFromBytes(const QByteArray& bytes);
 
-    // Loads the program's bitmap resource of that name (":/BITMAP/<name>", a bitmap file).
+    // Loads the program's bitmap resource of that name (":/BITMAP/<name>", a bitmap file), with its
+    // rendering for denser screens when the program has one (see DenseRendering.h).
     void LoadFromResourceName(const QString& name);
 
     int Width() const override { return image_.width(); }

@@ -9,10 +9,11 @@ void TEncodedImage::LoadFromStream(QIODevice& stream) { LoadFromBytes(ReadPictur
 void TEncodedImage::LoadFromBytes(const QByteArray& bytes) {
     image_ = Decode(bytes);
     bytes_ = bytes;
+    SetDenseRendering({});
 }
 
 void TEncodedImage::SaveToStream(QIODevice& stream) const { WritePictureBytes(stream, bytes_); }
 
 void TEncodedImage::Draw(QPainter& painter, const QRect& target) const {
-    if (!Empty()) painter.drawImage(target, image_);
+    if (!Empty()) Dense().Draw(painter, target, image_);
 }

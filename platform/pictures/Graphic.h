@@ -1,9 +1,12 @@
 #pragma once
 
+#include "platform/pictures/DenseRendering.h"
+
 #include <QImage>
 #include <QIODevice>
 #include <QRect>
 #include <QString>
+#include <utility>
 
 class QPainter;
 
@@ -31,4 +34,14 @@ public:
     // formats that cannot be converted (icons, metafiles) return false.
     virtual bool CanConvertToBitmap() const { return false; }
     virtual QImage ToImage() const { return {}; }
+
+    // A rendering of this picture for denser screens, which raster pictures draw in its place there.
+    // Loading or changing the picture drops it.
+    void SetDenseRendering(DenseRendering rendering) { dense_ = std::move(rendering); }
+
+protected:
+    const DenseRendering& Dense() const { return dense_; }
+
+private:
+    DenseRendering dense_;
 };

@@ -89,6 +89,7 @@ void TPicture::LoadFromResource(const QString& path) {
     QBuffer stream(&bytes);
     stream.open(QIODevice::ReadOnly);
     graphic->LoadFromStream(stream);
+    graphic->SetDenseRendering(DenseRendering::Beside(path));
     SetGraphic(std::move(graphic));
 }
 

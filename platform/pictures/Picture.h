@@ -24,7 +24,8 @@ public:
     void LoadFromFile(const QString& fileName);
     // Loads a picture kept among the program's resources (a path such as ":/ABOUT/LOGO"), its format
     // recognised from its first bytes as a stored window layout keeps it. A missing resource raises
-    // EResNotFound, bytes of no known format EInvalidGraphic "Unknown picture format".
+    // EResNotFound, bytes of no known format EInvalidGraphic "Unknown picture format". A rendering for
+    // denser screens beside it comes along (see DenseRendering.h).
     void LoadFromResource(const QString& path);
     // Writes the picture in its own format, as SaveFileSafely saves a file; without a picture nothing
     // is written.

@@ -1,6 +1,7 @@
 #include "ResourceDib.h"
 #include "ResourceFiles.h"
 
+#include <QImage>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -34,6 +35,7 @@ const FaceCase Faces[] = {
 void PrintTo(const FaceCase& face, std::ostream* out) { *out << 'K' << face.pips; }
 
 QString FileName(int pips) { return QStringLiteral("K%1.bmp").arg(pips); }
+QString DenseFileName(int pips) { return QStringLiteral("K%1@2x.png").arg(pips); }
 
 struct Blob {
     double x = 0, y = 0;
@@ -134,6 +136,43 @@ TEST_P(DieFaceFile, IsCompiledInAsABitmapResourceNamedAfterTheFace) {
     EXPECT_EQ(ResourceFiles::Read(QStringLiteral(":/BITMAP/K%1").arg(GetParam().pips)), bmp);
 }
 
+// The face drawn for screens of twice the density: 128 x 128 in full colour, the same face.
+class DenseDieFaceFile : public testing::TestWithParam<FaceCase> {
+protected:
+    QByteArray png = ResourceFiles::Committed(QStringLiteral("dice/") + DenseFileName(GetParam().pips));
+    QImage face = QImage::fromData(png, "PNG");
+};
+
+TEST_P(DenseDieFaceFile, HasTwiceTheSideWithTheTableGreenInItsCorners) {
+    ASSERT_EQ(face.size(), QSize(2 * Side, 2 * Side));
+    for (const auto& [x, y] : {std::pair{0, 0}, {2 * Side - 1, 0}, {0, 2 * Side - 1}, {2 * Side - 1, 2 * Side - 1}}) {
+        EXPECT_EQ(face.pixelColor(x, y), QColor(0, 128, 0)) << x << "," << y;
+    }
+    EXPECT_EQ(face.pixelColor(Side, 1), QColor(Qt::black)) << "no outline at the top";
+}
+
+TEST_P(DenseDieFaceFile, HasItsPipsWhereTheBitmapHasThem) {
+    ASSERT_EQ(face.size(), QSize(2 * Side, 2 * Side));
+    static const char* const names[3][3] = {{"TL", "T", "TR"}, {"L", "C", "R"}, {"BL", "B", "BR"}};
+    const std::vector<std::string>& pips = GetParam().cells;
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            const bool pip = std::find(pips.begin(), pips.end(), names[row][column]) != pips.end();
+            // Cell centres of the 64-pixel face at 16, 32 and 48, twice that here.
+            const QColor centre = face.pixelColor(2 * 16 * (column + 1), 2 * 16 * (row + 1));
+            EXPECT_EQ(centre, pip ? QColor(Qt::black) : QColor(Qt::white)) << names[row][column];
+        }
+    }
+}
+
+TEST_P(DenseDieFaceFile, IsCompiledInBesideTheBitmapUnderQtsNameForIt) {
+    EXPECT_FALSE(png.isEmpty());
+    EXPECT_EQ(ResourceFiles::Read(QStringLiteral(":/BITMAP/K%1@2x").arg(GetParam().pips)), png);
+}
+
+INSTANTIATE_TEST_SUITE_P(K, DenseDieFaceFile, testing::ValuesIn(Faces),
+                         [](const testing::TestParamInfo<FaceCase>& info) { return std::to_string(info.param.pips); });
+
 INSTANTIATE_TEST_SUITE_P(K, DieFaceFile, testing::ValuesIn(Faces),
                          [](const testing::TestParamInfo<FaceCase>& info) { return std::to_string(info.param.pips); });
 
@@ -146,6 +185,10 @@ TEST(DieFaceGenerator, WritesExactlyTheCommittedFaces) {
         EXPECT_FALSE(made.isEmpty()) << pips;
         EXPECT_TRUE(made == ResourceFiles::Committed(QStringLiteral("dice/") + FileName(pips)))
             << "K" << pips << ".bmp differs from what the generator makes now";
+        const QImage dense(folder.filePath(DenseFileName(pips)), "PNG");
+        EXPECT_FALSE(dense.isNull()) << pips;
+        EXPECT_EQ(dense, QImage::fromData(ResourceFiles::Committed(QStringLiteral("dice/") + DenseFileName(pips)), "PNG"))
+            << "K" << pips << "@2x.png differs from what the generator makes now";
     }
 }
 

@@ -1,6 +1,7 @@
 #include "ResourceFiles.h"
 
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <gtest/gtest.h>
@@ -97,6 +98,7 @@ std::vector<std::vector<uint8_t>> Decode(const QByteArray& jpeg) {
 }
 
 QByteArray CommittedLogo() { return ResourceFiles::Committed(QStringLiteral("about/logo.jpg")); }
+QByteArray CommittedDenseLogo() { return ResourceFiles::Committed(QStringLiteral("about/logo@2x.png")); }
 
 TEST(AboutLogo, IsASmallBaselineJfifColourJpegOf71By71) {
     EXPECT_TRUE(IsSmallBaselineJfifLogo(CommittedLogo()));
@@ -116,6 +118,28 @@ TEST(AboutLogo, DecodesToAPictureWithARedFrame) {
 TEST(AboutLogo, IsCompiledInAsTheAboutPicture) {
     EXPECT_FALSE(CommittedLogo().isEmpty());
     EXPECT_EQ(ResourceFiles::Read(QStringLiteral(":/ABOUT/LOGO")), CommittedLogo());
+}
+
+TEST(AboutLogo, HasARenderingForTwiceTheDensityWithItsRedFrame) {
+    const QImage dense = QImage::fromData(CommittedDenseLogo(), "PNG");
+    ASSERT_EQ(dense.size(), QSize(2 * Side, 2 * Side));
+    for (const auto& [x, y] : {std::pair{2, Side}, {Side, 2}, {2 * Side - 3, Side}, {Side, 2 * Side - 3}}) {
+        const QColor frame = dense.pixelColor(x, y);
+        EXPECT_TRUE(frame.red() > 170 && frame.green() < 90 && frame.blue() < 90) << x << "," << y;
+    }
+    EXPECT_EQ(ResourceFiles::Read(QStringLiteral(":/ABOUT/LOGO@2x")), CommittedDenseLogo());
+}
+
+TEST(AboutLogoGenerator, MakesTheCommittedLogos) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString font = QStringLiteral(TARVIK_SOURCE_DIR "/resources/fonts/LiberationSans-Bold.ttf");
+    ASSERT_EQ(ResourceFiles::Run(QStringLiteral(TARVIK_MAKE_LOGO), {folder.path(), font}), QString());
+    EXPECT_TRUE(ResourceFiles::Read(folder.filePath(QStringLiteral("logo.jpg"))) == CommittedLogo())
+        << "logo.jpg differs from what the generator makes now";
+    EXPECT_EQ(QImage(folder.filePath(QStringLiteral("logo@2x.png")), "PNG"),
+              QImage::fromData(CommittedDenseLogo(), "PNG"))
+        << "logo@2x.png differs from what the generator makes now";
 }
 
 TEST(AboutLogoGenerator, DrawsTheSameLogoEveryTime) {
