@@ -9,6 +9,10 @@
 
 namespace {
 
+#ifdef TARVIK_SYSTEM_FONT
+// The distribution's copy of the same font (Debian's fonts-liberation2), found through fontconfig.
+QString FontFamily() { return QStringLiteral("Liberation Sans"); }
+#else
 // The font file as the executable holds it. The fonts are stored uncompressed (fonts.qrc), so the
 // font database reads them in place: nothing is unpacked or copied at start-up.
 QByteArray FontBytes(const QString& path) {
@@ -18,15 +22,22 @@ QByteArray FontBytes(const QString& path) {
     return QByteArray::fromRawData(reinterpret_cast<const char*>(resource.data()), qsizetype(resource.size()));
 }
 
-}  // namespace
-
-QString InstallInterfaceFont() {
+// Registers the bundled font; its family, or nothing when it could not be read.
+QString FontFamily() {
     QString family;
     for (const char* file : {":/FONTS/LiberationSans-Regular.ttf", ":/FONTS/LiberationSans-Bold.ttf"}) {
         int id = QFontDatabase::addApplicationFontFromData(FontBytes(QString::fromLatin1(file)));
         const QStringList families = QFontDatabase::applicationFontFamilies(id);
         if (!families.isEmpty()) family = families.front();
     }
+    return family;
+}
+#endif
+
+}  // namespace
+
+QString InstallInterfaceFont() {
+    const QString family = FontFamily();
     if (!family.isEmpty()) QFont::insertSubstitution(kLayoutFontFamily, family);
     // The default font names the stand-in itself: a family that the font database lacks sends Qt
     // through fontconfig for fallback lists (per writing system) before it takes the substitute,
