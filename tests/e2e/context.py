@@ -1,4 +1,5 @@
-"""What the runner hands the test cases: the program, the shipped help file and the session."""
+"""What the runner hands the test cases: the program, the shipped help file, the resources folder
+beside it and the session."""
 
 import os
 import shutil
@@ -9,6 +10,7 @@ import harness
 
 program = None
 readme = None
+resources = None
 session = None
 
 

@@ -21,7 +21,7 @@ import time
 # Debian's libfaketime, in the folder of whatever architecture this machine has.
 FAKETIME_LIBRARY = next(iter(glob.glob("/usr/lib/*/faketime/libfaketimeMT.so.1")),
                         "/usr/lib/x86_64-linux-gnu/faketime/libfaketimeMT.so.1")
-TOOLS = ["Xvfb", "setxkbmap", "dbus-daemon", "dbus-send", "xdotool"]
+TOOLS = ["Xvfb", "setxkbmap", "dbus-daemon", "dbus-send", "xdotool", "import", "convert"]
 
 
 def missing_tools():
@@ -54,11 +54,17 @@ def _read_line_from(process_args, **kwargs):
 
 
 class Session:
-    def __init__(self):
+    """`screen` is the virtual screen's size in pixels; `scale` is handed to every program run as
+    QT_SCALE_FACTOR, as a desktop set to that density does."""
+
+    def __init__(self, screen=(1024, 768), scale=1):
         self.folder = tempfile.mkdtemp(prefix="tarvik-e2e-")
         self.processes = []
+        self.screen = screen
+        self.scale = scale
         self.xvfb, display = _read_line_from(
-            ["Xvfb", "-displayfd", "{fd}", "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset"],
+            ["Xvfb", "-displayfd", "{fd}", "-screen", "0", f"{screen[0]}x{screen[1]}x24", "-nolisten", "tcp",
+             "-noreset"],
             stderr=subprocess.DEVNULL)
         self.processes.append(self.xvfb)
         os.environ["DISPLAY"] = ":" + display
@@ -118,6 +124,12 @@ def _children(pid):
     return found
 
 
+def picture_pixels(path, scale=1):
+    """A picture file's pixels as RGB bytes row by row, enlarged `scale` times pixel by pixel."""
+    return subprocess.run(["convert", path, "-scale", f"{scale * 100}%", "-depth", "8", "rgb:-"], check=True,
+                          capture_output=True).stdout
+
+
 def clock_text(ms_since_midnight, day=datetime.date(2026, 5, 1)):
     """libfaketime's frozen instant for a UTC time of day. The trailing 5 at 0.1 ms keeps the
     millisecond from being rounded down on its way through a double."""
@@ -164,6 +176,8 @@ class Game:
             "FAKETIME_NO_CACHE": "1",
             "FAKETIME_DONT_FAKE_MONOTONIC": "1",
         }
+        if session.scale != 1:
+            env["QT_SCALE_FACTOR"] = str(session.scale)
         # A sanitizer build of the program reads its options from these (scripts/sanitize.sh).
         env.update({name: os.environ[name] for name in ("ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS")
                     if name in os.environ})
@@ -317,6 +331,26 @@ class Game:
     def wait_name(self, node, name, timeout=10.0):
         return self.wait(lambda: node.name == name and name, timeout,
                          what=f"{node.getRoleName()} to be named {name!r} (is {node.name!r})")
+
+    # The program's windows as the X server has them, in screen pixels --------------------------
+
+    def shown_x_windows(self):
+        """(x, y, width, height) of each of the program's mapped top-level windows."""
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(self.process.pid)],
+                               capture_output=True, text=True)
+        return [self.x_geometry(window) for window in found.stdout.split()]
+
+    @staticmethod
+    def x_geometry(window):
+        shell = subprocess.run(["xdotool", "getwindowgeometry", "--shell", window], check=True,
+                               capture_output=True, text=True).stdout
+        values = dict(line.split("=", 1) for line in shell.split())
+        return tuple(int(values[key]) for key in ("X", "Y", "WIDTH", "HEIGHT"))
+
+    def screen_pixels(self, x, y, width, height):
+        """The screen's pixels in that rectangle, as RGB bytes row by row."""
+        return subprocess.run(["import", "-window", "root", "-crop", f"{width}x{height}+{x}+{y}", "+repage",
+                               "-depth", "8", "rgb:-"], check=True, capture_output=True).stdout
 
     # Acting with the real keyboard and mouse --------------------------------------------------
 
