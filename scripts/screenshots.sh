@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# Starts the real game (Release build) on a virtual X display, plays a little and writes what it shows
-# into docs/: the main window before and after a few rolls, the About window and the Help window.
-# The README shows these pictures and the software-centre data names them. The clock is fixed for
-# each roll, so the same rolls come out every time.
+# Starts the real game (Release build) on a virtual 1280 x 1024 X display at twice the density, plays a
+# little and writes what it shows into docs/: the main window before and after a few rolls, the About
+# window over it and the Help window. The README shows these pictures and the software-centre data
+# names them. The clock is fixed for each roll, so the same rolls come out every time.
+# Usage: scripts/screenshots.sh [folder]   (docs/ by default; SCALE=1 for the ordinary density)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+out=${1:-docs}
+scale=${SCALE:-2}
 scripts/deps.sh build screenshot
 cmake --preset release >/dev/null
 cmake --build --preset release --target Tarvik -j "$(nproc)"
@@ -19,7 +22,7 @@ trap cleanup EXIT
 
 # The display picks a free number and writes it once it accepts clients.
 exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset >/dev/null 2>&1 &
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 &
 pids+=($!)
 exec 3>&-
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
@@ -48,7 +51,7 @@ program="$PWD/build/release/app/Tarvik"
 faketime_library=$(dpkg-query -L libfaketime | grep '/libfaketimeMT\.so\.1$' | head -n1)
 (
   cd "$help_folder"
-  exec env QT_QPA_PLATFORM=xcb TZ=UTC LD_PRELOAD="$faketime_library" \
+  exec env QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR="$scale" TZ=UTC LD_PRELOAD="$faketime_library" \
     FAKETIME_TIMESTAMP_FILE="$clock" FAKETIME_NO_CACHE=1 FAKETIME_DONT_FAKE_MONOTONIC=1 "$program"
 ) &
 pids+=($!)
@@ -59,13 +62,19 @@ settle() { sleep 0.7; }
 settle
 eval "$(xdotool getwindowgeometry --shell "$main")"
 # Controls sit where the layout puts them in the client area under the menu bar; that area ends with
-# the message area (top 168, height 54).
-left=$X top=$((Y + HEIGHT - 222))
-click() { xdotool mousemove $((left + $1)) $((top + $2)) click 1; sleep 0.3; }
+# the message area (top 168, height 54). Layout pixels are `scale` screen pixels each way.
+left=$X top=$((Y + HEIGHT - 222 * scale))
+click() { xdotool mousemove $((left + $1 * scale)) $((top + $2 * scale)) click 1; sleep 0.3; }
 type_into() { click "$1" "$2"; xdotool key ctrl+a; xdotool type "$3"; }
-shot() { /usr/bin/import -window "$1" "docs/$2.png"; echo "docs/$2.png"; }
+shot() { /usr/bin/import -window "$1" "$out/$2.png"; echo "$out/$2.png"; }
+# The root window's part under a window: what lies over it is in the picture too.
+shot_over() {
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  /usr/bin/import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$out/$2.png"
+  echo "$out/$2.png"
+}
 
-mkdir -p docs
+mkdir -p "$out"
 shot "$main" main-window
 
 click 284 140               # "Новая игра"
@@ -79,15 +88,16 @@ click 300 43                # the focus back to a field, off the button
 settle
 shot "$main" main-after-rolls
 
-menu_y=$((Y + 8))
-xdotool mousemove $((X + 60)) $menu_y click 1; sleep 0.5   # "Помощь"
+menu_y=$((Y + 8 * scale))
+xdotool mousemove $((X + 60 * scale)) $menu_y click 1; sleep 0.5   # "Помощь"
 xdotool key Down Down Return
 about=$(window_of '^About$')
 settle
-shot "$about" about
+# The About window over the game table, as the player sees it.
+shot_over "$main" about
 xdotool key Escape; sleep 0.3
 
-xdotool mousemove $((X + 60)) $menu_y click 1; sleep 0.5
+xdotool mousemove $((X + 60 * scale)) $menu_y click 1; sleep 0.5
 xdotool key Down Return
 help=$(window_of '^Help$')
 settle
