@@ -51,6 +51,9 @@ QString MessageOf(const std::function<void()>& action) {
 // 256 when the sizes differ. Fully transparent pixels are alike whatever colour they carry.
 int LargestChannelDifference(const QImage& first, const QImage& second);
 
+// A picture encoded by Qt's own writer of the given format ("PNG", "JPG", "BMP").
+QByteArray Encoded(const QImage& image, const char* format);
+
 // Reads bytes with Qt's own reader of the given format ("JPG", "GIF", "BMP").
 QImage QtDecoded(const QByteArray& bytes, const char* format);
 

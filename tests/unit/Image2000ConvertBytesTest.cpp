@@ -61,14 +61,6 @@ TEST(Image2000ConvertBytes, WritesTheRecordedBitmapFile) {
 
 namespace {
 
-QByteArray Encoded(const QImage& image, const char* format) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter(&buffer, format).write(image);
-    return bytes;
-}
-
 QImage Pattern(int width, int height, QImage::Format format) {
     QImage image(width, height, format);
     if (format == QImage::Format_Indexed8) {

@@ -99,14 +99,6 @@ const SaveCase kSaveCases[] = {
     {"BitmapThroughAnOpenDescriptor", "source.bmp", Destination::OpenDescriptor, Fault::None, nullptr},
 };
 
-QByteArray Encoded(const QImage& image, const char* format) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter(&buffer, format).write(image);
-    return bytes;
-}
-
 bool WriteFile(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();

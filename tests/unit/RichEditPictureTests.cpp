@@ -1,6 +1,7 @@
 // Pictures in the rich text view: each drawn where its writer put it, at its size, never wider than
 // the view, and decoded only when drawn.
 #include "MetafileRecords.h"
+#include "PictureTestSupport.h"
 #include "RtfTestSupport.h"
 
 #include "platform/widgets/RichEdit.h"
@@ -16,14 +17,6 @@
 namespace {
 
 using namespace MetafileTesting;
-
-QByteArray Encoded(const QImage& image, const char* format) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format);
-    return bytes;
-}
 
 QImage Blue(const QSize& size) {
     QImage image(size, QImage::Format_RGB32);

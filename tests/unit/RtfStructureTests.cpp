@@ -1,4 +1,5 @@
 // Tables, hyperlinks and pictures.
+#include "PictureTestSupport.h"
 #include "RtfTestSupport.h"
 
 #include "platform/richtext/RtfField.h"
@@ -31,14 +32,6 @@ QList<QTextImageFormat> ImagesOf(const QTextDocument& document) {
 
 QImage ResourceImage(const QTextDocument& document, const QTextImageFormat& format) {
     return document.resource(QTextDocument::ImageResource, QUrl(format.name())).value<QImage>();
-}
-
-QByteArray Encoded(const QImage& image, const char* format) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format);
-    return bytes;
 }
 
 QImage TwoColourImage(int width, int height) {
