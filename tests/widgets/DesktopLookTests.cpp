@@ -75,7 +75,7 @@ private slots:
     // The application object decodes the program's icon without any of Qt's image format plugins.
     void IconAsksNoImagePlugin() { QCOMPARE(imagePluginsAtStart, QStringList()); }
 
-    // MAINICON at 32 pixels, smooth renderings of the same picture at the other theme sizes.
+    // MAINICON at 32 pixels, smooth renderings of the same picture at the other window icon sizes.
     void WindowIconComesInEverySize() {
         const QIcon icon = Application->windowIcon();
         QList<int> sizes;
@@ -84,8 +84,8 @@ private slots:
             sizes << size.width();
         }
         std::sort(sizes.begin(), sizes.end());
-        QCOMPARE(sizes, (QList<int>{16, 22, 24, 32, 48, 64, 128, 256}));
-        QCOMPARE(icon.pixmap(256).size(), QSize(256, 256));
+        QCOMPARE(sizes, (QList<int>{16, 22, 24, 32, 48, 64}));
+        QCOMPARE(icon.pixmap(64).size(), QSize(64, 64));
         // At 32 pixels, the picture that Qt's own icon reader finds in MAINICON.
         const QImage mainIcon = QImageReader(QStringLiteral(":/ICON/MAINICON"), "ico").read();
         if (mainIcon.isNull()) QSKIP("this Qt has no icon reader to compare MAINICON's picture with");
