@@ -8,9 +8,9 @@
 # The other benchmarks draw on Qt's offscreen platform: no X server whose own load would blur them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/deps.sh build bench screenshot  # screenshot: Xvfb
-cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DTARVIK_TESTS=OFF -DTARVIK_BENCH=ON >/dev/null
-cmake --build build/bench -j "$(nproc)"
+scripts/deps.sh build bench
+cmake --preset bench >/dev/null
+cmake --build --preset bench -j "$(nproc)"
 export QT_QPA_PLATFORM=offscreen
 # A benchmark that fails does not keep the others from running; the script reports it at the end.
 failed=()

@@ -14,7 +14,7 @@ declare -A needs=(
   # The package checked by lintian, and started from its scratch install (with e2e's tools and xprop).
   [package]="dpkg-dev file lintian x11-utils"
   [fuzz]="clang libclang-rt-14-dev"
-  [bench]="libbenchmark-dev hyperfine libjpeg-turbo-progs"
+  [bench]="libbenchmark-dev hyperfine libjpeg-turbo-progs xvfb"
   [valgrind]="valgrind"
   [screenshot]="xvfb xauth x11-apps xdotool imagemagick libfaketime"
 )
