@@ -1,5 +1,6 @@
 #include "platform/widgets/RichEdit.h"
 
+#include "platform/widgets/PlainTextParagraphs.h"
 #include "platform/widgets/TextLayoutPacer.h"
 #include "platform/base/BoundedFile.h"
 #include "platform/base/CodePage.h"
@@ -37,68 +38,56 @@ void TRichEdit::LoadFromBytes(const QByteArray& bytes) {
     if (RtfReader::IsRichText(bytes)) {
         RtfReader::Read(std::string_view(bytes.constData(), size_t(bytes.size())), content);
     } else {
-        InsertPlainText(DecodePlainText(bytes));
+        InsertPlainText(bytes);
     }
     content.setPageSize(page);
     content.setUndoRedoEnabled(true);
     moveCursor(QTextCursor::Start);
 }
 
-QString TRichEdit::DecodePlainText(const QByteArray& bytes) {
-    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    QString text = utf8.decode(bytes);
-    if (utf8.hasError()) {
-        text.clear();
-        TextDecoder().Append(text, std::string_view(bytes.constData(), size_t(bytes.size())), 1251);
-    }
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    text.replace(u'\r', u'\n');
-    return text;
+namespace {
+
+// Plain text is decoded and put in this many bytes at a time.
+constexpr qsizetype kPlainTextPiece = qsizetype(1) << 20;
+
+// Where the piece from start ends: about kPlainTextPiece bytes on, never inside a UTF-8 character
+// (before a continuation byte), so that each piece is valid UTF-8 when the whole is.
+qsizetype PieceEnd(const QByteArray& bytes, qsizetype start) {
+    if (bytes.size() - start <= kPlainTextPiece) return bytes.size();
+    qsizetype end = start + kPlainTextPiece;
+    for (int back = 0; back < 3 && (uchar(bytes[end]) & 0xc0) == 0x80; ++back) --end;
+    return end;
 }
 
-// Lines are gathered into paragraphs of at most kMaxLinesPerParagraph lines and kMaxParagraphLength
-// characters, joined by line separators, which the view shows as the line breaks they were.
-void TRichEdit::InsertPlainText(const QString& text) {
+}  // namespace
+
+// UTF-8 unless some piece is not, then Windows-1251 from the start.
+void TRichEdit::InsertPlainText(const QByteArray& bytes) {
+    if (!InsertDecoded(bytes, true)) InsertDecoded(bytes, false);
+}
+
+bool TRichEdit::InsertDecoded(const QByteArray& bytes, bool utf8) {
     QTextDocument& content = *document();
     content.clear();
-    QTextCursor cursor(&content);
-    cursor.beginEditBlock();
-    QString paragraph;
-    int lines = 0;
-    int lineBreaks = 0;
-    const auto endParagraph = [&] {
-        cursor.insertText(paragraph);
-        cursor.insertBlock();
-        paragraph.clear();
-        lines = 0;
-    };
-    qsizetype start = 0;
-    for (;;) {
-        const qsizetype end = text.indexOf(u'\n', start);
-        QStringView line = QStringView(text).mid(start, (end < 0 ? text.size() : end) - start);
-        const bool breaksLeft = lineBreaks < RtfDocumentBuilder::kMaxLineBreaks;
-        if (lines > 0 && ((breaksLeft && lines >= kMaxLinesPerParagraph) ||
-                          paragraph.size() + 1 + line.size() > kMaxParagraphLength))
-            endParagraph();
-        while (line.size() > kMaxParagraphLength) {
-            // Overlong: a paragraph of what fits, up to its last space if that is not far back.
-            qsizetype cut = line.first(kMaxParagraphLength).lastIndexOf(u' ') + 1;
-            if (cut < kMaxParagraphLength - kMaxParagraphLength / 8) cut = kMaxParagraphLength;
-            paragraph = line.first(cut).toString();
-            line = line.mid(cut);
-            endParagraph();
+    PlainTextParagraphs paragraphs(content, kMaxParagraphLength, kMaxLinesPerParagraph,
+                                   RtfDocumentBuilder::kMaxLineBreaks);
+    TextDecoder windows;
+    QString text;
+    for (qsizetype start = 0, end = 0; start < bytes.size(); start = end) {
+        end = PieceEnd(bytes, start);
+        const QByteArrayView piece = QByteArrayView(bytes).sliced(start, end - start);
+        text.clear();
+        if (utf8) {
+            // A byte-order mark is skipped at the start of the file only.
+            QStringDecoder decoder(QStringConverter::Utf8, start == 0 ? QStringConverter::Flag::Stateless
+                                       : QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+            text = decoder.decode(piece);
+            if (decoder.hasError()) return false;
+        } else {
+            windows.Append(text, std::string_view(piece.data(), size_t(piece.size())), 1251);
         }
-        if (lines > 0 && breaksLeft) {
-            paragraph += QChar::LineSeparator;
-            ++lineBreaks;
-        } else if (lines > 0 && !line.isEmpty() && !paragraph.isEmpty() && !paragraph.endsWith(u' ')) {
-            paragraph += u' ';  // past the budget, a space between words; empty lines add nothing
-        }
-        paragraph += line;
-        ++lines;
-        if (end < 0) break;
-        start = end + 1;
+        paragraphs.Add(text);
     }
-    cursor.insertText(paragraph);
-    cursor.endEditBlock();
+    paragraphs.Finish();
+    return true;
 }

@@ -35,8 +35,8 @@ public:
     // a paragraph costs Qt far more memory than a short line of the file.
     static constexpr int kMaxLinesPerParagraph = 100;
 
-    static QString DecodePlainText(const QByteArray& bytes);
-
 private:
-    void InsertPlainText(const QString& text);
+    void InsertPlainText(const QByteArray& bytes);
+    // False, with the document left part way, when the bytes are not valid UTF-8 and utf8 is asked.
+    bool InsertDecoded(const QByteArray& bytes, bool utf8);
 };
