@@ -76,6 +76,7 @@ void RtfDocumentBuilder::EnterTableLevel(int level, const RtfRowDefinition& row)
 
 void RtfDocumentBuilder::InsertText(const QString& text, const QTextCharFormat& format) {
     const QString kept = WithinLineBreakBudget(text);
+    if (kept.isEmpty()) return;
     QStringView rest = kept;
     for (;;) {
         const qsizetype room = kMaxParagraphLength - (cursor_.position() - cursor_.block().position());
@@ -305,7 +306,11 @@ QString RtfDocumentBuilder::WithinLineBreakBudget(const QString& text) {
     if (!text.contains(QChar::LineSeparator)) return text;
     QString kept;
     kept.reserve(text.size());
-    QChar before = cursor_.position() > 0 ? document_.characterAt(cursor_.position() - 1) : QChar(u' ');
+    // A flood of breaks past the budget adds nothing after its first: the character before the
+    // cursor is then known without looking it up.
+    QChar before = cursor_.position() == spaceEndsAt_ ? QChar(u' ')
+                   : cursor_.position() > 0          ? document_.characterAt(cursor_.position() - 1)
+                                                     : QChar(u' ');
     for (const QChar character : text) {
         if (character == QChar::LineSeparator && lineBreaks_ >= kMaxLineBreaks) {
             if (before == u' ' || before == QChar::ParagraphSeparator) continue;
@@ -316,10 +321,12 @@ QString RtfDocumentBuilder::WithinLineBreakBudget(const QString& text) {
         }
         before = kept.back();
     }
+    if (before == u' ') spaceEndsAt_ = cursor_.position() + kept.size();
     return kept;
 }
 
 void RtfDocumentBuilder::MoveTo(const QTextCursor& cursor) {
     cursor_ = cursor;
+    spaceEndsAt_ = -1;
     piecesBefore_ = 0;
 }

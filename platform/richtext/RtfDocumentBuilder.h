@@ -116,5 +116,6 @@ private:
     bool pageBreakBefore_ = false;  // the current paragraph follows a \page
     int piecesBefore_ = 0;  // paragraphs that the current one was broken into before its last
     int lineBreaks_ = 0;
+    int spaceEndsAt_ = -1;  // a position of the cursor just after a space that it put in
     int cells_ = 0;
 };
