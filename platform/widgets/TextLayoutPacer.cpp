@@ -55,12 +55,11 @@ void TextLayoutPacer::Slice() {
     QElapsedTimer clock;
     clock.start();
     qreal laidOutTo = 0;
-    const int stride = std::max(kSmallestStride, document.characterCount() / 100);
     int frontier = LayoutFrontier(document);
     while (LayingOut(document) && clock.elapsed() < kSliceMilliseconds) {
         // Asking where a block further on lies lays out up to it, and on to the layout's next
         // resting point, at most some 2,000 pixels further down.
-        const int target = std::min(frontier + stride, document.characterCount() - 1);
+        const int target = std::min(frontier + kStride, document.characterCount() - 1);
         laidOutTo = std::max(laidOutTo, layout.blockBoundingRect(document.findBlock(target)).bottom());
         const int reached = LayoutFrontier(document);
         if (reached == frontier) {

@@ -9,14 +9,15 @@ class QTextEdit;
 // its slice up to 200,000 characters (most of a second of a long help file) and has no public way to
 // bound it; slices laid ahead of it through public calls alone left Qt's own slices, and the stalls, in.
 //
-// Lays a text view's document out in slices of bounded time between events: a hundredth of the
-// document at a time, yielding after kSliceMilliseconds. What the view shows is the same: the same
+// Lays a text view's document out in slices of bounded time between events: steps of about a
+// paragraph, yielding after kSliceMilliseconds. What the view shows is the same: the same
 // layout does the work, only in smaller pieces. It paces the document the view has when it is made.
 class TextLayoutPacer : public QObject {
 public:
     static constexpr int kSliceMilliseconds = 10;
-    // Each step lays out a hundredth of the document, and at least this many characters.
-    static constexpr int kSmallestStride = 2000;
+    // Each step lays out up to the paragraph this many characters on: one paragraph when they are
+    // long (a paragraph is laid out whole, and has at most 10,000 characters), more when short.
+    static constexpr int kStride = 2000;
 
     explicit TextLayoutPacer(QTextEdit* view);
 
