@@ -122,7 +122,7 @@ TEST_F(HelpFileBounds, EveryParagraphIsShortAndLaysOutQuickly) {
     };
     const qsizetype size = 1 << 20;
     const std::vector<Case> cases = {
-        {"NUL bytes", HostileHelpFiles::NulBytes(size), 1 + size / (TRichEdit::kMaxParagraphLength - 1)},
+        {"NUL bytes, which are no text", HostileHelpFiles::NulBytes(size), 1},
         {"one long line", HostileHelpFiles::OneLongLine(size), 1 + size / (TRichEdit::kMaxParagraphLength - 1)},
         {"empty lines", HostileHelpFiles::EmptyLines(size), 1 + size / TRichEdit::kMaxLinesPerParagraph},
         {"empty rich text paragraphs", HostileHelpFiles::EmptyParagraphs(size),

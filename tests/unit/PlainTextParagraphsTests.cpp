@@ -32,7 +32,7 @@ TEST(PlainTextParagraphs, PiecesEndingAnywhereGiveTheParagraphsOfTheWhole) {
         {"lines, line ends of each kind, an overlong line with a space far back, the break budget",
          "ab\r\ncd\ref\n\ngh ij klmnop\r\n" + QString(23, u'x') + "\n1\n2\n3\n4\n5",
          {QString("ab%1cd%1ef").arg(br), "", "gh ij klmn", "op", QString(10, u'x'), QString(10, u'x'),
-          QString("xxx%11%12 3").arg(br), "4 5"}},
+          "xxx" + QString(br) + "1" + br + "2 3", "4 5"}},
         {"NUL is no text", QString("a") + QChar(0) + "b\r" + QChar(0) + "\nc", {QString("ab%1%1c").arg(br)}},
         {"a line end at the very end", "ab\r\n", {QString("ab%1").arg(br)}},
     };

@@ -74,6 +74,31 @@ TEST_F(RichEditLoad, PlainTextInEachEncoding) {
     }
 }
 
+// Plain text is decoded a megabyte at a time, yet as one text: a character across the boundary is
+// whole, and a byte that is not UTF-8 anywhere makes the whole file Windows-1251.
+TEST_F(RichEditLoad, LargePlainTextIsDecodedAsOneText) {
+    const QByteArray megabyte((1 << 20) - 1, 'a');
+    struct PlainCase {
+        const char* what;
+        QByteArray bytes;
+        QString text;
+    };
+    const std::vector<PlainCase> cases = {
+        {"a character across the first megabyte's end", megabyte + "\xd0\x9f\xd1\x80",
+         QString(megabyte) + QString::fromUtf8("Пр")},
+        {"a byte-order mark past the start is a character", megabyte + "a\xef\xbb\xbf" + "b",
+         QString(megabyte) + "a" + QChar(0xfeff) + "b"},
+        {"Windows-1251 found after a megabyte of UTF-8", "\xd0\x9f" + megabyte + "\xcf",
+         QString::fromUtf8("Рџ") + QString(megabyte) + QString::fromUtf8("П")},
+    };
+    for (const PlainCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        edit_.LoadFromFile(Write("plain.txt", c.bytes));
+        // The long line is broken into paragraphs, which read back as line ends.
+        EXPECT_EQ(edit_.toPlainText().remove(u'\n'), c.text);
+    }
+}
+
 TEST_F(RichEditLoad, RichTextThroughTheReader) {
     edit_.LoadFromFile(Write("Readme.rtf", "{\\rtf1\\ansi\\ansicpg1251 \\b \\'cf\\'f0\\b0 x}"));
     EXPECT_EQ(edit_.toPlainText(), QString::fromUtf8("Прx"));
