@@ -57,6 +57,9 @@ protected:
 private:
     void PressF1() {
         mainPainted_ = Now();
+        // The key goes to the active window; on X without a window manager nothing activates it.
+        main_->activateWindow();
+        QTest::qWaitForWindowActive(main_, 5000);
         f1_ = Now();
         QTest::keyClick(main_, Qt::Key_F1);  // returns when the modal Help window is closed
         Report("the Help window did not open");
