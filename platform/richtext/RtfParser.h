@@ -38,7 +38,7 @@ public:
     // so layout time doubles with each level, and a table at the top is laid out in one go: at
     // eight levels a few dozen tables take seconds. Paragraphs nested deeper go into the tables at
     // this depth, which lays out in milliseconds.
-    static constexpr int kMaxTableNesting = 4;
+    static constexpr int kMaxTableNesting = 3;
     // Word allows 64 tab stops a paragraph; more only come from damaged or hostile files.
     static constexpr qsizetype kMaxTabStops = 64;
     // Shapes inside groups of shapes inside ... ; deeper ones are skipped whole.
