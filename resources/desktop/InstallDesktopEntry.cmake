@@ -3,13 +3,7 @@
 # Expects TARVIK_DESKTOP_TEMPLATE, TARVIK_DESKTOP_ID and the install folders TARVIK_BINDIR and
 # TARVIK_APPLICATIONSDIR (relative to the prefix, or absolute).
 
-function(tarvik_absolute variable folder)
-  if(IS_ABSOLUTE "${folder}")
-    set(${variable} "${folder}" PARENT_SCOPE)
-  else()
-    set(${variable} "${CMAKE_INSTALL_PREFIX}/${folder}" PARENT_SCOPE)
-  endif()
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/InstallFolder.cmake)
 
 tarvik_absolute(program "${TARVIK_BINDIR}/tarvik")
 tarvik_absolute(applications "${TARVIK_APPLICATIONSDIR}")

@@ -3,13 +3,7 @@
 # Expects TARVIK_LAUNCHER_TEMPLATE and the install folders TARVIK_BINDIR, TARVIK_PROGRAMDIR and
 # TARVIK_HELPDIR (relative to the prefix, or absolute).
 
-function(tarvik_absolute variable folder)
-  if(IS_ABSOLUTE "${folder}")
-    set(${variable} "${folder}" PARENT_SCOPE)
-  else()
-    set(${variable} "${CMAKE_INSTALL_PREFIX}/${folder}" PARENT_SCOPE)
-  endif()
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/InstallFolder.cmake)
 
 # One shell word that the shell takes literally: in single quotes, each ' written as '\''.
 function(tarvik_shell_word variable text)

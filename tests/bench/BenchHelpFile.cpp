@@ -85,11 +85,6 @@ int LoadOne(const QString& path) {
     return 0;
 }
 
-struct Case {
-    const char* what;
-    std::function<QByteArray()> make;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -100,7 +95,7 @@ int main(int argc, char** argv) {
 
     using namespace HostileHelpFiles;
     const qsizetype limit = TRichEdit::kMaxFileSize;
-    const std::vector<Case> cases = {
+    std::vector<NamedHelpFile> cases = {
         {"NUL bytes at the size limit", [&] { return NulBytes(limit); }},
         {"one line at the size limit", [&] { return OneLongLine(limit); }},
         {"empty lines at the size limit", [&] { return EmptyLines(limit); }},
@@ -111,19 +106,13 @@ int main(int argc, char** argv) {
         {"5000 x 5000 PNGs shown at 1 x 1 up to the size limit", [&] { return LargePicturesShownSmall({5000, 5000}, limit); }},
         {"Cyrillic rich text, 1 MB", [] { return CyrillicRichText(1 << 20); }},
         {"Cyrillic rich text at the size limit", [&] { return CyrillicRichText(limit); }},
-        {"Cyrillic rich text, 10 MB (over the limit)", [] { return CyrillicRichText(10 << 20); }},
-        // The largest help files a player may meet, whatever the limit is.
-        {"Cyrillic rich text, 50 MB", [] { return CyrillicRichText(50 << 20); }},
-        {"NUL bytes, 64 MB", [] { return NulBytes(64 << 20); }},
-        {"empty rich text paragraphs, 32 MB", [] { return EmptyParagraphs(32 << 20); }},
-        {"one line without spaces, 16 MB", [] { return OneLongLine(16 << 20); }},
-        {"tables 1000 deep, 8 MB", [] { return NestedTables(1000, 8 << 20); }},
-        {"ten 6-megapixel JPEG photos", [] { return Photos(10, {3000, 2000}); }},
+        {"Cyrillic rich text, 10 MB", [] { return CyrillicRichText(10 << 20); }},
     };
+    for (NamedHelpFile& largest : LargestHelpFiles()) cases.push_back(std::move(largest));
     QTemporaryDir folder;
     std::printf("%-55s %9s  %s\n", "file", "bytes", writeOnly ? "written to" : "load-s peak-MB worst-stall-ms");
     int number = 0;
-    for (const Case& c : cases) {
+    for (const NamedHelpFile& c : cases) {
         const QByteArray bytes = c.make();
         const QString path = writeOnly ? QStringLiteral("%1/%2.rtf").arg(arguments[2]).arg(++number, 2, 10, QChar('0'))
                                        : folder.filePath("Readme.rtf");
@@ -132,13 +121,13 @@ int main(int argc, char** argv) {
         file.write(bytes);
         file.close();
         if (writeOnly) {
-            std::printf("%-55s %9lld  %s\n", c.what, qlonglong(bytes.size()), path.toLocal8Bit().constData());
+            std::printf("%-55s %9lld  %s\n", c.name, qlonglong(bytes.size()), path.toLocal8Bit().constData());
             continue;
         }
         // Started through the launcher: a child forked from here would report this process's peak
         // memory (that of making the pictures) as its own.
         const ChildRun run = RunChild({QCoreApplication::applicationFilePath().toStdString(), path.toStdString()});
-        std::printf("%-55s %9lld  %s", c.what, qlonglong(bytes.size()), run.output.c_str());
+        std::printf("%-55s %9lld  %s", c.name, qlonglong(bytes.size()), run.output.c_str());
         std::fflush(stdout);
     }
     return 0;

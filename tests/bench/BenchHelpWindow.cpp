@@ -62,17 +62,8 @@ int main(int argc, char** argv) {
         Measure(argv[1], QString::fromLocal8Bit(argv[1]));
         return 0;
     }
-    using namespace HostileHelpFiles;
-    const std::vector<std::pair<const char*, std::function<QByteArray()>>> cases = {
-        {"Cyrillic rich text, 50 MB", [] { return CyrillicRichText(50 << 20); }},
-        {"NUL bytes, 64 MB", [] { return NulBytes(64 << 20); }},
-        {"empty rich text paragraphs, 32 MB", [] { return EmptyParagraphs(32 << 20); }},
-        {"one line without spaces, 16 MB", [] { return OneLongLine(16 << 20); }},
-        {"tables 1000 deep, 8 MB", [] { return NestedTables(1000, 8 << 20); }},
-        {"ten 6-megapixel JPEG photos", [] { return Photos(10, {3000, 2000}); }},
-    };
     QTemporaryDir folder;
-    for (const auto& [what, make] : cases) {
+    for (const auto& [what, make] : HostileHelpFiles::LargestHelpFiles()) {
         const QString path = folder.filePath("case.rtf");
         QFile file(path);
         file.open(QIODevice::WriteOnly | QIODevice::Truncate);

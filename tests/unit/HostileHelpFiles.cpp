@@ -124,4 +124,15 @@ QByteArray CyrillicRichText(qsizetype bytes) {
                         bytes);
 }
 
+std::vector<NamedHelpFile> LargestHelpFiles() {
+    return {
+        {"Cyrillic rich text, 50 MB", [] { return CyrillicRichText(50 << 20); }},
+        {"NUL bytes, 64 MB", [] { return NulBytes(64 << 20); }},
+        {"empty rich text paragraphs, 32 MB", [] { return EmptyParagraphs(32 << 20); }},
+        {"one line without spaces, 16 MB", [] { return OneLongLine(16 << 20); }},
+        {"tables 1000 deep, 8 MB", [] { return NestedTables(1000, 8 << 20); }},
+        {"ten 6-megapixel JPEG photos", [] { return Photos(10, {3000, 2000}); }},
+    };
+}
+
 }  // namespace HostileHelpFiles

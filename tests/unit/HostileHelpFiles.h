@@ -3,6 +3,9 @@
 #include <QByteArray>
 #include <QSize>
 
+#include <functional>
+#include <vector>
+
 // Help files made to cost a reader as much as their bytes allow, at any size: the unit tests read
 // small ones, the benchmarks ones at the size limit.
 namespace HostileHelpFiles {
@@ -24,5 +27,13 @@ QByteArray LargePicturesShownSmall(const QSize& pixels, qsizetype bytes);
 QByteArray Photos(int count, const QSize& pixels);
 // Ordinary rich text: Cyrillic paragraphs in Windows-1251 with bold and italic runs.
 QByteArray CyrillicRichText(qsizetype bytes);
+
+// The largest help files a player may meet, whatever the size limit: each with what it is and how to
+// make it.
+struct NamedHelpFile {
+    const char* name;
+    std::function<QByteArray()> make;
+};
+std::vector<NamedHelpFile> LargestHelpFiles();
 
 }  // namespace HostileHelpFiles
