@@ -23,9 +23,10 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
 namespace {
 
-// The whole file decoded at once: UTF-8 when it all is, else Windows-1251.
+// The whole file decoded at once: UTF-8 when it all is (a character cut off at the end is not), else
+// Windows-1251.
 QString Decoded(const QByteArray& bytes) {
-    QStringDecoder utf8(QStringConverter::Utf8);
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
     QString text = utf8.decode(bytes);
     if (utf8.hasError()) {
         text.clear();
@@ -34,8 +35,10 @@ QString Decoded(const QByteArray& bytes) {
     return text;
 }
 
-// Text without what may change where lines are broken or joined: line ends and spaces.
+// Text without what may change where lines are broken or joined: line ends ("\r\n", "\r" or "\n")
+// and spaces.
 QString Letters(QString text) {
+    text.remove(u'\r');
     text.remove(u'\n');
     text.remove(u' ');
     return text;
