@@ -16,6 +16,10 @@ declare -A needs=(
   [fuzz]="clang libclang-rt-14-dev"
   [bench]="libbenchmark-dev hyperfine libjpeg-turbo-progs xvfb"
   [valgrind]="valgrind"
+  # The Windows build (scripts/windows.sh): MinGW-w64 with posix threads, nasm for libjpeg's SIMD
+  # code, NSIS for the installer, Debian's Qt host tools and GoogleTest sources; Wine on a virtual
+  # display with real keys for its tests.
+  [windows]="g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 nasm nsis ninja-build dpkg-dev googletest zip unzip xvfb xauth xdotool x11-utils imagemagick"
   [screenshot]="xvfb xauth x11-apps xdotool imagemagick libfaketime"
 )
 
