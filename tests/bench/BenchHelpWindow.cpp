@@ -6,7 +6,7 @@
 //   bench_help_window            every case, each in a fresh game
 //   bench_help_window <file>     the game with that file as its Readme.rtf
 // The platform is QT_QPA_PLATFORM, offscreen unless set (xcb under Xvfb shows the same steps on X).
-#include "../unit/HostileHelpFiles.h"
+#include "../support/HostileHelpFiles.h"
 #include "ChildRun.h"
 
 #include <QByteArray>

@@ -52,4 +52,4 @@ private slots:
 };
 
 QTEST_MAIN(FormLookTest)
-#include "FormLookTest.moc"
+#include "FormLookTests.moc"

@@ -231,4 +231,4 @@ void LabelTest::followsParentEdge() {
 }
 
 QTEST_MAIN(LabelTest)
-#include "LabelTest.moc"
+#include "LabelTests.moc"

@@ -579,4 +579,4 @@ void SpinEditTest::buttonsInsideRightEdge() {
 }
 
 QTEST_MAIN(SpinEditTest)
-#include "SpinEditTest.moc"
+#include "SpinEditTests.moc"

@@ -64,4 +64,4 @@ private slots:
 };
 
 QTEST_MAIN(ScreenFitTest)
-#include "ScreenFitTest.moc"
+#include "ScreenFitTests.moc"
