@@ -17,9 +17,9 @@ declare -A needs=(
   [bench]="libbenchmark-dev hyperfine libjpeg-turbo-progs xvfb"
   [valgrind]="valgrind"
   # The Windows build (scripts/windows.sh): MinGW-w64 with posix threads, nasm for libjpeg's SIMD
-  # code, NSIS for the installer, Debian's Qt host tools and GoogleTest sources; Wine on a virtual
-  # display with real keys for its tests.
-  [windows]="g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 nasm nsis ninja-build dpkg-dev googletest zip unzip xvfb xauth xdotool x11-utils imagemagick"
+  # code, NSIS for the installer, GoogleTest's sources, Liberation's serif and mono faces; Wine on a
+  # virtual display with real keys for its tests.
+  [windows]="g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 nasm nsis ninja-build dpkg-dev googletest fonts-liberation2 zip unzip xvfb xauth xdotool x11-utils imagemagick"
   [screenshot]="xvfb xauth x11-apps xdotool imagemagick libfaketime"
 )
 

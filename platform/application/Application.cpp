@@ -1,6 +1,7 @@
 #include "platform/application/Application.h"
 
 #include "platform/accessibility/PlatformAccessibility.h"
+#include "platform/application/FontFallbacks.h"
 #include "platform/application/InterfaceFont.h"
 #include "platform/application/ProgramIcon.h"
 #include "platform/application/QtTranslations.h"
@@ -65,6 +66,7 @@ TApplication::TApplication(int& argc, char** argv, FontConfigPreload* fontConfig
     setWindowIcon(ProgramIcon());
     if (fontConfig) fontConfig->Join();
     InstallInterfaceFont();
+    InstallFontFallbacks();
 }
 
 TApplication::~TApplication() {
