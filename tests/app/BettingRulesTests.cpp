@@ -86,9 +86,22 @@ TEST(RandomSource, ClockVectors) {
     }
 }
 
-TEST(RandomSource, DrawStaysBelowItsBound) {
-    Randomize(At(23, 59, 59, 999));
-    for (int i = 0; i < 10000; ++i) ASSERT_LT(Random(6), 6u);
+// Bounds far above a die's: the draw is the upper half of the 64-bit product of seed and bound, and
+// every draw steps the seed once, whatever the bound. Computed apart from the program.
+TEST(RandomSource, DrawIsTheUpperHalfOfSeedTimesBound) {
+    Randomize(At(12, 34, 56, 789));
+    struct Draw { uint32_t bound, seedAfter, value; };
+    const Draw draws[] = {
+        {0xFFFFFFFFu, 2099557098u, 2099557097u},
+        {0x80000000u, 1162356371u, 581178185u},
+        {1000000u, 1524927712u, 355049u},
+        {6u, 102383713u, 0u},
+    };
+    for (const Draw& d : draws) {
+        SCOPED_TRACE(d.bound);
+        EXPECT_EQ(Random(d.bound), d.value);
+        EXPECT_EQ(RandSeed, d.seedAfter);
+    }
 }
 
 TEST_F(BettingRules, NewGameFromEveryState) {

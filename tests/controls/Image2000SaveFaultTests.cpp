@@ -61,7 +61,8 @@ enum class Destination {
     Pipe,  // a FIFO with a reader waiting
     OpenDescriptor,  // an earlier file named through a descriptor open on it, as /dev/stdout names one
 };
-enum class Fault { None, FileSizeLimit, ReadOnlyFolder };
+// A read-only folder stops every user but root; a folder that is a regular file stops root too.
+enum class Fault { None, FileSizeLimit, ReadOnlyFolder, FolderIsAFile };
 
 struct SaveCase {
     const char* name;
@@ -88,6 +89,8 @@ const SaveCase kSaveCases[] = {
     {"JpegInAReadOnlyFolder", "source.jpg", Destination::EarlierFile, Fault::ReadOnlyFolder, kCreateError},
     {"BitmapInAReadOnlyFolder", "source.bmp", Destination::EarlierFile, Fault::ReadOnlyFolder, kCreateError},
     {"JpegToANewFileInAReadOnlyFolder", "source.jpg", Destination::Missing, Fault::ReadOnlyFolder, kCreateError},
+    {"JpegIntoAFolderThatIsAFile", "source.jpg", Destination::Missing, Fault::FolderIsAFile, kCreateError},
+    {"BitmapIntoAFolderThatIsAFile", "source.bmp", Destination::Missing, Fault::FolderIsAFile, kCreateError},
     {"JpegOverAFile", "source.jpg", Destination::EarlierFile, Fault::None, nullptr},
     {"BitmapOverAFile", "source.bmp", Destination::EarlierFile, Fault::None, nullptr},
     {"NoPictureOverAFileLeavesNoBytes", "source.txt", Destination::EarlierFile, Fault::None, nullptr},
@@ -145,6 +148,7 @@ protected:
     }
 
     QString SourcePath(const char* name) const { return root_.filePath(QString::fromLatin1(name)); }
+    QString Root() const { return root_.path(); }
     QString Out() const { return root_.filePath("out"); }
     QString Elsewhere() const { return root_.filePath("elsewhere"); }
     QString Destination() const { return root_.filePath("out/picture.bmp"); }
@@ -206,6 +210,9 @@ TEST_P(Image2000SaveFault, LeavesTheEarlierFileOrReplacesItWhole) {
     if (c.fault == Fault::ReadOnlyFolder) {
         ASSERT_TRUE(QFile::setPermissions(Out(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
     }
+    if (c.fault == Fault::FolderIsAFile) {
+        ASSERT_TRUE(QDir(Out()).removeRecursively() && WriteFile(Out(), kEarlierBytes));
+    }
     QString outcome;
     {
         std::optional<FileSizeLimit> limit;
@@ -216,6 +223,11 @@ TEST_P(Image2000SaveFault, LeavesTheEarlierFileOrReplacesItWhole) {
     QString expectedOutcome = c.error ? QString::fromLatin1(c.error) : QStringLiteral("no error");
     if (expectedOutcome.endsWith(QLatin1Char(' '))) expectedOutcome += Destination();
     EXPECT_EQ(outcome, expectedOutcome);
+    if (c.fault == Fault::FolderIsAFile) {
+        EXPECT_TRUE(Contents(Out()) == kEarlierBytes) << "the file in the folder's place changed";
+        EXPECT_EQ(Entries(Root()), QStringList({"elsewhere", "out", "source.bmp", "source.jpg", "source.txt"}));
+        return;
+    }
     QStringList outAfter = outBefore;
     if (!c.error && c.destination == Destination::Missing) outAfter = QStringList{QStringLiteral("picture.bmp")};
     EXPECT_EQ(Entries(Out()), outAfter) << "the destination's folder gained or lost files";
