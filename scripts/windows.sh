@@ -2,18 +2,20 @@
 # Builds Tarvik for 64-bit Windows from Debian's own packages: a static Qt, libjpeg and giflib made
 # from Debian's source packages with MinGW-w64, then one Tarvik.exe, packed as a zip and as an NSIS
 # installer in build/windows. With --test it also builds the unit and window tests for Windows, runs
-# them under Wine, plays the game under Wine on a virtual display and tries the installer there.
+# them under Wine, plays the game under Wine on a virtual display and tries the installer there;
+# with --bench it times the game's start-up under Wine against a bare Qt window built the same way.
 #
 # What takes long is built once into a cache outside the work tree (TARVIK_WINDOWS_CACHE, by default
 # ~/.cache/tarvik-windows) and reused while the source versions and the options stay the same.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source=$PWD
-run_tests=false
+run_tests=false run_bench=false
 case "${1:-}" in
   --test) run_tests=true ;;
+  --bench) run_bench=true ;;
   "") ;;
-  *) echo "usage: scripts/windows.sh [--test]" >&2; exit 2 ;;
+  *) echo "usage: scripts/windows.sh [--test | --bench]" >&2; exit 2 ;;
 esac
 
 cache=${TARVIK_WINDOWS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/tarvik-windows}
@@ -89,3 +91,91 @@ else
   rm -rf "$cache/qt-build"
   touch "$qt/.built"
 fi
+
+# --- libjpeg, giflib and (for the tests) GoogleTest, static ------------------------------------------
+jpeg_version=$(installed_version libjpeg62-turbo-dev)
+gif_version=$(installed_version libgif-dev)
+gtest_version=$(installed_version googletest)
+deps=$cache/deps-$(printf '%s %s %s %s' "$jpeg_version" "$gif_version" "$gtest_version" \
+  "$(sha256sum "$toolchain" | cut -c1-12)" | sha256sum | cut -c1-12)
+if [ -f "$deps/.built" ]; then
+  step "libjpeg $jpeg_version, giflib $gif_version, GoogleTest $gtest_version: reused from $deps"
+else
+  step "libjpeg $jpeg_version, giflib $gif_version, GoogleTest $gtest_version: static builds for Windows"
+  rm -rf "$deps" "$cache/deps-build" && mkdir -p "$deps/lib/pkgconfig" "$deps/include" "$cache/deps-build"
+  jpeg_source=$(unpacked_source libjpeg-turbo "$jpeg_version")
+  cmake -S "$jpeg_source" -B "$cache/deps-build/jpeg" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$deps" -DENABLE_SHARED=OFF -DWITH_TURBOJPEG=OFF \
+    -DWITH_SIMD=ON >/dev/null
+  cmake --build "$cache/deps-build/jpeg" --parallel "$jobs" && cmake --install "$cache/deps-build/jpeg" >/dev/null
+
+  gif_source=$(unpacked_source giflib "$gif_version")
+  make -s -C "$gif_source" CC=x86_64-w64-mingw32-gcc-posix AR=x86_64-w64-mingw32-ar libgif.a
+  cp "$gif_source/libgif.a" "$deps/lib/" && cp "$gif_source/gif_lib.h" "$deps/include/"
+  cat >"$deps/lib/pkgconfig/libgif.pc" <<PC
+prefix=$deps
+Name: giflib
+Description: GIF reading and writing, static for Windows
+Version: ${gif_version%%-*}
+Libs: -L\${prefix}/lib -lgif
+Cflags: -I\${prefix}/include
+PC
+  [ -f "$deps/lib/pkgconfig/libjpeg.pc" ] || { echo "windows.sh: libjpeg-turbo wrote no libjpeg.pc" >&2; exit 1; }
+
+  cmake -S /usr/src/googletest -B "$cache/deps-build/gtest" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$deps" -DBUILD_GMOCK=OFF >/dev/null
+  cmake --build "$cache/deps-build/gtest" --parallel "$jobs" && cmake --install "$cache/deps-build/gtest" >/dev/null
+  rm -rf "$cache/deps-build"
+  touch "$deps/.built"
+fi
+
+# --- The game ------------------------------------------------------------------------------------------
+step "Tarvik.exe"
+tree=$out/tree
+export PKG_CONFIG_LIBDIR=$deps/lib/pkgconfig TARVIK_WINDOWS_PREFIX=$deps
+# The host's rcc compresses with zstd unless told not to; this Qt has no zstd to unpack it with.
+cmake -S "$source" -B "$tree" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" \
+  -DQT_CHAINLOAD_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release -DCMAKE_PREFIX_PATH="$deps" \
+  -DCMAKE_EXE_LINKER_FLAGS=-static -DCMAKE_AUTORCC_OPTIONS=--no-zstd \
+  -DTARVIK_TESTS="$($run_tests && echo ON || echo OFF)" -DTARVIK_BENCH="$($run_bench && echo ON || echo OFF)" \
+  -DCMAKE_CROSSCOMPILING_EMULATOR=wine -DCMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE=PRE_TEST >/dev/null
+cmake --build "$tree" --parallel "$jobs"
+
+# --- The zip and the installer -------------------------------------------------------------------------
+step "packing"
+version=$(sed -n 's/^#define TARVIK_VERSION_TEXT "\(.*\)"/\1/p' resources/version.h)
+stage=$out/stage/Tarvik
+rm -rf "$out/stage" && mkdir -p "$stage/translations"
+x86_64-w64-mingw32-strip -o "$stage/Tarvik.exe" "$tree/app/Tarvik.exe"
+cp resources/Readme.rtf resources/windows/qt.conf "$stage/"
+cp /usr/share/qt6/translations/qtbase_ru.qm "$stage/translations/"
+# The same files give the same archive: times from the last commit, no owners.
+stamp=$(git log -1 --format=%ct 2>/dev/null || date +%s)
+find "$out/stage" -exec touch -d "@$stamp" {} +
+zip_file=$out/Tarvik-$version-win64.zip
+rm -f "$zip_file"
+(cd "$out/stage" && find Tarvik | LC_ALL=C sort | zip -X -q -9 "$zip_file" -@)
+
+installer=$out/Tarvik-$version-setup.exe
+cp resources/icons/MAINICON.ico "$out/stage/"
+makensis -V2 -DVERSION="$version" -DSTAGE="$stage" -DOUTFILE="$installer" \
+  -DSIZE_KB="$(du -sk "$stage" | cut -f1)" -DICON="$out/stage/MAINICON.ico" resources/windows/Tarvik.nsi
+ls -l "$stage/Tarvik.exe" "$zip_file" "$installer" | awk '{printf "%10d  %s\n", $5, $NF}'
+
+# --- Under Wine, on a virtual display of its own -----------------------------------------------------
+export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEPREFIX=$cache/wine/tests
+mkdir -p "$cache/wine"
+if $run_bench; then
+  step "start-up under Wine"
+  python3 tests/wine/startup_bench.py "$stage/Tarvik.exe" "$tree/tests/bench/helpers/bare_main_window.exe" \
+    "$stage" "$cache/wine/bench" "${ROUNDS:-10}"
+fi
+$run_tests || exit 0
+
+step "unit and window tests under Wine"
+[ -f "$WINEPREFIX/system.reg" ] || xvfb-run -a wineboot --init
+(cd "$tree" && xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" ctest -j "$jobs" --output-on-failure)
+
+step "the game and the installer under Wine"
+rm -rf "$cache/wine/install"  # the installer goes into a prefix that has never seen it
+python3 tests/wine/run_wine_tests.py "$stage" "$installer" "$cache/wine" "$out/screenshots"
