@@ -1,0 +1,89 @@
+"""The desktops players run the game under: real X11 window managers, each on a virtual display of its
+own. Each is started only by the cases that need it, and `missing` says why one cannot run here."""
+
+import os
+import shutil
+import subprocess
+import time
+
+from harness import Timeout, XDisplay
+
+
+def _wait_for(condition, timeout, what):
+    deadline = time.monotonic() + timeout
+    while not condition():
+        if time.monotonic() > deadline:
+            raise Timeout(f"waited {timeout} s for {what}")
+        time.sleep(0.05)
+
+
+def _stop(process):
+    if process.poll() is None:
+        process.terminate()
+        try:
+            process.wait(5)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.wait()
+
+
+def x_property(display, window, name):
+    """An X property of a window (of the root window for None) as xprop prints its value, or None."""
+    target = ["-root"] if window is None else ["-id", window]
+    said = subprocess.run(["xprop", "-display", display, *target, name], capture_output=True, text=True).stdout
+    if not said or "not found" in said or "no such atom" in said:
+        return None
+    # "NAME(TYPE) = value" for most properties, "NAME(TYPE):" and indented lines for a few.
+    first = said.split("\n", 1)[0]
+    return (said.split("=", 1) if "=" in first else said.split(":", 1))[1].strip()
+
+
+def atoms(display, window, name):
+    """A property that lists atoms (such as _NET_WM_ALLOWED_ACTIONS), as a set of names."""
+    value = x_property(display, window, name)
+    return {atom.strip() for atom in value.split(",")} if value else set()
+
+
+def iconic(display, window):
+    """Whether the window manager has minimised the window (its WM_STATE is Iconic)."""
+    return "Iconic" in (x_property(display, window, "WM_STATE") or "")
+
+
+class WindowManager:
+    """A real X11 window manager on a virtual display of its own. `name` is the command (a key of
+    COMMANDS); the display's `name` is what a game is given to run there."""
+
+    COMMANDS = {
+        # xfwm4 reads its settings from xfconfd, which the session bus starts for it.
+        "xfwm4": ["xfwm4", "--compositor=off", "--sm-client-disable"],
+        "openbox": ["openbox", "--sm-disable"],
+        "mutter": ["mutter", "--x11", "--replace", "--sm-disable"],
+        "kwin_x11": ["kwin_x11", "--replace"],
+    }
+
+    def __init__(self, name, folder, screen=(1280, 1024)):
+        self.name = name
+        self.display = XDisplay(screen)
+        log = open(os.path.join(folder, f"{name}.log"), "w")
+        self.process = subprocess.Popen(self.COMMANDS[name], stdin=subprocess.DEVNULL, stdout=log,
+                                        stderr=subprocess.STDOUT, env=dict(os.environ, DISPLAY=self.display.name))
+        log.close()
+        try:
+            # A window manager announces itself on the root window once it manages the screen.
+            _wait_for(lambda: self.process.poll() is not None or
+                      x_property(self.display.name, None, "_NET_SUPPORTING_WM_CHECK"), 20, f"{name} to start")
+            if self.process.poll() is not None:
+                raise Timeout(f"{name} ended at start (code {self.process.returncode})")
+        except Timeout:
+            self.close()
+            raise
+
+    @staticmethod
+    def missing(name):
+        """Why this window manager cannot run here, or None."""
+        command = WindowManager.COMMANDS[name][0]
+        return None if shutil.which(command) else f"{command} is not installed"
+
+    def close(self):
+        _stop(self.process)
+        self.display.close()
