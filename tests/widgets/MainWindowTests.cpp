@@ -2,6 +2,7 @@
 #include "ModalCatcher.h"
 #include "app/Unit1.h"
 #include "platform/application/Application.h"
+#include "platform/widgets/SystemColours.h"
 #include "ui_Unit1.h"
 
 #include <QAccessible>
@@ -110,7 +111,7 @@ private slots:
         const QImage shown = form->centralWidget()->grab().toImage();
         QCOMPARE(shown.pixelColor(2, 12), QColor(0, 0, 255));     // the balance line
         QCOMPARE(shown.pixelColor(5, 110), QColor(0, 128, 0));    // the table
-        QCOMPARE(shown.pixelColor(5, 200), form->palette().color(QPalette::Button));  // the message
+        QCOMPARE(shown.pixelColor(5, 200), SystemColours::clBtnFace);  // the message area
         QVERIFY(qApp->styleSheet().isEmpty());
         for (const QWidget* control : form->findChildren<QWidget*>()) QVERIFY(control->styleSheet().isEmpty());
     }
