@@ -10,6 +10,8 @@
 #include "platform/pictures/Bitmap.h"
 #include "ui_Unit1.h"
 
+#include <QMenuBar>
+#include <QResizeEvent>
 #include <QShortcut>
 #include <utility>
 
@@ -41,8 +43,10 @@ TForm1::TForm1(QWidget* parent)
     ui_->setupUi(this);
     ApplyFormLook(this);
     announcer_ = new Announcer(ui_->ClientArea);
-    // The client area stays 375 x 222 under the menu bar.
+    // The client area stays 375 x 222 under the menu bar, whatever height a style gives the bar, now
+    // and later.
     resize(375, 222 + menuBar()->sizeHint().height());
+    menuBar()->installEventFilter(this);
     move(318, 165);  // where it was laid out on the screen; layouts restore only a top window's size
     // The usual keys for the menu's commands, kept off the captions: F1 for Help, Ctrl+N for a
     // new game, Ctrl+Q to end the program.
@@ -58,6 +62,17 @@ TForm1::TForm1(QWidget* parent)
 }
 
 TForm1::~TForm1() = default;
+
+// A menu bar that becomes taller or shorter (another style, a theme's font) makes the window as much
+// taller or shorter, so that the table under it keeps its size.
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == menuBar() && event->type() == QEvent::Resize) {
+        const auto* resized = static_cast<const QResizeEvent*>(event);
+        const int grown = resized->size().height() - resized->oldSize().height();
+        if (resized->oldSize().isValid() && grown != 0) resize(width(), height() + grown);
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
 
 int32_t TForm1::Number() const { return ui_->SpinEdit1->Value(); }
 

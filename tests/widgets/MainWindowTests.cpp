@@ -116,6 +116,16 @@ private slots:
         for (const QWidget* control : form->findChildren<QWidget*>()) QVERIFY(control->styleSheet().isEmpty());
     }
 
+    // A style that draws the menu bar taller pushes nothing off the window: it grows by as much.
+    void TallerMenuBarKeepsTheTable() {
+        QFont tall = ui->MainMenu1->font();
+        tall.setPixelSize(30);
+        ui->MainMenu1->setFont(tall);
+        QTRY_VERIFY(ui->MainMenu1->height() > 30);
+        QTRY_COMPARE(form->centralWidget()->size(), QSize(375, 222));
+        QCOMPARE(form->height(), 222 + ui->MainMenu1->height());
+    }
+
     void MenuItems() {
         const QList<QAction*> bar = ui->MainMenu1->actions();
         QCOMPARE(bar.size(), 3);
