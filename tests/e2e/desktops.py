@@ -1,9 +1,12 @@
 """The desktops players run the game under: real X11 window managers, each on a virtual display of its
-own. Each is started only by the cases that need it, and `missing` says why one cannot run here."""
+own, and desktop themes that bring colours and fonts of their own. Each is started only by the cases
+that need it, and `missing` says why one cannot run here."""
 
+import glob
 import os
 import shutil
 import subprocess
+import tempfile
 import time
 
 from harness import Timeout, XDisplay
@@ -87,3 +90,49 @@ class WindowManager:
     def close(self):
         _stop(self.process)
         self.display.close()
+
+
+def _qt_plugin(kind, name):
+    """Whether Debian's Qt 6 has that plugin (of whatever architecture this machine has)."""
+    return bool(glob.glob(f"/usr/lib/*/qt6/plugins/{kind}/{name}"))
+
+
+def theme_missing(platform_theme):
+    """Why Qt's platform theme of that name cannot be loaded here, or None."""
+    plugin = {"gtk3": "libqgtk3.so", "qt6ct": "libqt6ct.so"}[platform_theme]
+    if not _qt_plugin("platformthemes", plugin):
+        return f"Qt's {platform_theme} platform theme is not installed"
+    return None
+
+
+def dark_theme():
+    """GNOME's dark theme, through Qt's gtk3 platform theme."""
+    return {"QT_QPA_PLATFORMTHEME": "gtk3", "GTK_THEME": "Adwaita:dark"}
+
+
+# A high-contrast palette as qt6ct stores one: white text on black, yellow links, one colour a role
+# in the order of QPalette::ColorRole.
+_HIGH_CONTRAST = ["#ffffff", "#000000", "#ffffff", "#ffffff", "#ffffff", "#ffffff", "#ffffff", "#ffffff",
+                  "#ffffff", "#000000", "#000000", "#ffffff", "#1aebff", "#000000", "#ffff00", "#ffff00",
+                  "#000000", "#000000", "#000000", "#ffffff", "#ffffff"]
+
+
+def qt6ct_theme(folder, point_size=None, high_contrast=False):
+    """Qt's qt6ct platform theme with a Liberation Sans font of that size, or a high-contrast palette,
+    written as its settings dialog writes them."""
+    config = tempfile.mkdtemp(prefix="qt6ct-", dir=folder)
+    os.mkdir(os.path.join(config, "qt6ct"))
+    appearance = ["style=Fusion", f"custom_palette={'true' if high_contrast else 'false'}"]
+    if high_contrast:
+        scheme = os.path.join(config, "qt6ct", "high-contrast.conf")
+        colours = ", ".join(_HIGH_CONTRAST)
+        with open(scheme, "w") as conf:
+            conf.write(f"[ColorScheme]\nactive_colors={colours}\ndisabled_colors={colours}\n"
+                       f"inactive_colors={colours}\n")
+        appearance.append(f"color_scheme_path={scheme}")
+    with open(os.path.join(config, "qt6ct", "qt6ct.conf"), "w") as conf:
+        conf.write("[Appearance]\n" + "\n".join(appearance) + "\n")
+        if point_size:
+            conf.write(f'\n[Fonts]\ngeneral="Liberation Sans,{point_size},-1,5,400,0,0,0,0,0,0,0,0,0,0,1"\n'
+                       f'fixed="Liberation Mono,{point_size},-1,5,400,0,0,0,0,0,0,0,0,0,0,1"\n')
+    return {"QT_QPA_PLATFORMTHEME": "qt6ct", "XDG_CONFIG_HOME": config}
