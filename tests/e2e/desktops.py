@@ -1,9 +1,10 @@
 """The desktops players run the game under: real X11 window managers, each on a virtual display of its
-own, and desktop themes that bring colours and fonts of their own. Each is started only by the cases
-that need it, and `missing` says why one cannot run here."""
+own, a Wayland compositor without a screen, and desktop themes that bring colours and fonts of their
+own. Each is started only by the cases that need it, and `missing` says why one cannot run here."""
 
 import glob
 import os
+import re
 import shutil
 import subprocess
 import tempfile
@@ -90,6 +91,61 @@ class WindowManager:
     def close(self):
         _stop(self.process)
         self.display.close()
+
+
+class Weston:
+    """Weston with its headless backend and pixman: a Wayland compositor without any screen. A game is
+    given `environment` to run on it through Qt's Wayland platform, with the protocol it speaks logged."""
+
+    def __init__(self, folder):
+        self.socket = f"tarvik-{os.getpid()}"
+        runtime = os.environ["XDG_RUNTIME_DIR"]
+        self.log = os.path.join(folder, "weston.log")
+        self.process = subprocess.Popen(
+            ["weston", "--backend=headless-backend.so", "--use-pixman", "--width=1280", "--height=1024",
+             f"--socket={self.socket}", "--idle-time=0", f"--log={self.log}"],
+            stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        try:
+            _wait_for(lambda: self.process.poll() is not None or os.path.exists(os.path.join(runtime, self.socket)),
+                      20, "weston's socket")
+            if self.process.poll() is not None:
+                raise Timeout(f"weston ended at start (code {self.process.returncode})")
+        except Timeout:
+            self.close()
+            raise
+        self.environment = {"QT_QPA_PLATFORM": "wayland", "WAYLAND_DISPLAY": self.socket, "WAYLAND_DEBUG": "client"}
+
+    @staticmethod
+    def missing():
+        if shutil.which("weston") is None:
+            return "weston is not installed"
+        if not _qt_plugin("platforms", "libqwayland-generic.so"):
+            return "Qt's Wayland platform (qt6-wayland) is not installed"
+        return None
+
+    def close(self):
+        _stop(self.process)
+
+
+# The requests that make a toplevel, name it and give it a parent, as WAYLAND_DEBUG=client logs them.
+_NEW_TOPLEVEL = re.compile(r"-> xdg_surface@\d+\.get_toplevel\(new id xdg_toplevel@(\d+)\)")
+_TITLE = re.compile(r'-> xdg_toplevel@(\d+)\.set_title\("(.*)"\)$')
+_PARENT = re.compile(r"-> xdg_toplevel@(\d+)\.set_parent\(xdg_toplevel@(\d+)\)")
+
+
+def wayland_parents(log):
+    """{title: the title of its parent, or None} of each toplevel a client made, from its protocol log."""
+    toplevels = {}  # object id -> [title, parent's entry]; an id may be used again after a destroy
+    made = []
+    for line in log.splitlines():
+        if match := _NEW_TOPLEVEL.search(line):
+            toplevels[match[1]] = [None, None]
+            made.append(toplevels[match[1]])
+        elif (match := _TITLE.search(line)) and match[1] in toplevels:
+            toplevels[match[1]][0] = match[2]
+        elif (match := _PARENT.search(line)) and match[1] in toplevels:
+            toplevels[match[1]][1] = toplevels.get(match[2])
+    return {title: parent and parent[0] for title, parent in made}
 
 
 def _qt_plugin(kind, name):

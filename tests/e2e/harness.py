@@ -231,6 +231,11 @@ class Game:
         with open(self.opened_log) as log:
             return log.read().splitlines()
 
+    def output(self):
+        """What the program has written to its standard output and error so far."""
+        with open(os.path.join(self.work, "output"), errors="replace") as output:
+            return output.read()
+
     def wait_exit(self, timeout=10):
         try:
             return self.process.wait(timeout)
