@@ -116,9 +116,9 @@ void TForm1::BitBtn1Click() {
     RunGuarded([this] { NewGame(*this); });
 }
 
-// A screen reader does not read the dice and the message area when they change under a roll button
-// that keeps the focus; the announcer tells it both at once, after a roll and only then. A refused
-// roll is told by its notice box.
+// A screen reader does not read the dice, the message area and the balance line when they change
+// under a roll button that keeps the focus; the announcer tells it all three at once, after a roll and
+// only then. A refused roll is told by its notice box.
 void TForm1::BitBtn2Click() {
     RunGuarded([this] {
         diceShown_ = false;
@@ -127,9 +127,11 @@ void TForm1::BitBtn2Click() {
     });
 }
 
+// The dice, what they paid (with the prompt or the end of the game) and then the balance, each as a
+// screen reader reads it from its control.
 void TForm1::AnnounceRoll() {
     announcer_->Announce(ui_->Image1->accessibleName() + QStringLiteral(", ") + ui_->Image2->accessibleName() +
-                         QChar('\n') + Spoken(ui_->Label4->Caption()));
+                         QChar('\n') + Spoken(ui_->Label4->Caption()) + QChar('\n') + ui_->Label3->accessibleName());
 }
 
 void TForm1::Help1Click() {

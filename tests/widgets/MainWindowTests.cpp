@@ -209,8 +209,8 @@ private slots:
         QCOMPARE(ui->Label4->Caption(), message);
     }
 
-    // A screen reader hears each roll, the same roll again too, with both dice and the message area,
-    // from a notification that no one sees; a refused roll tells nothing of its own.
+    // A screen reader hears each roll, the same roll again too, with both dice, the message area and
+    // the balance, from a notification that no one sees; a refused roll tells nothing of its own.
     void EachRollIsAnnounced() {
         QTest::mouseClick(ui->BitBtn2, Qt::LeftButton);
         TypeInto(ui->SpinEdit1, 2);
@@ -227,13 +227,15 @@ private slots:
         }
         TypeInto(ui->SpinEdit2, 400);
         RollWithDice(1, 6);
-        const QString sameSide = QStringLiteral("Левый кубик: 3, Правый кубик: 3\nВыпало число 6, Ваш выигрыш составил $1\n") + kPrompt;
+        const QString sameSide = QStringLiteral("Левый кубик: 3, Правый кубик: 3\nВыпало число 6, Ваш выигрыш составил $1\n") +
+                                 kPrompt + QStringLiteral("\nБаланс: 1000");
         const QStringList expected = {
             sameSide,
             sameSide,
-            QStringLiteral("Левый кубик: 6, Правый кубик: 5\nВыпало число 11, Ваш выигрыш составил $0\n") + kPrompt,
+            QStringLiteral("Левый кубик: 6, Правый кубик: 5\nВыпало число 11, Ваш выигрыш составил $0\n") + kPrompt +
+                QStringLiteral("\nБаланс: 400"),
             QStringLiteral("Левый кубик: 1, Правый кубик: 6\nВыпало число 7, Ваш выигрыш составил $0\n"
-                           "Вы проигрались в пух и прах, игра закончена."),
+                           "Вы проигрались в пух и прах, игра закончена.\nБаланс: 0"),
         };
         QCOMPARE(told.names, expected);
         for (QWidget* control : ui->ClientArea->findChildren<QWidget*>()) {
