@@ -37,11 +37,14 @@ def missing_tools():
     return missing
 
 
-def _read_line_from(process_args, **kwargs):
-    """Starts a process that writes one line (a display number, a bus address) to a pipe."""
+def _read_line_from(process_args):
+    """Starts a process that writes one line (a display number, a bus address) to a pipe. Its output
+    goes nowhere: a daemon that the bus starts for a window manager may outlive the suite, and must not
+    keep the output of whoever runs the suite (CTest) open."""
     read_end, write_end = os.pipe()
     args = [arg.replace("{fd}", str(write_end)) for arg in process_args]
-    process = subprocess.Popen(args, pass_fds=(write_end,), stdin=subprocess.DEVNULL, **kwargs)
+    process = subprocess.Popen(args, pass_fds=(write_end,), stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL)
     os.close(write_end)
     data = b""
     while not data.endswith(b"\n"):
@@ -60,8 +63,7 @@ class XDisplay:
         self.screen = screen
         self.process, number = _read_line_from(
             ["Xvfb", "-displayfd", "{fd}", "-screen", "0", f"{screen[0]}x{screen[1]}x24", "-nolisten", "tcp",
-             "-noreset"],
-            stderr=subprocess.DEVNULL)
+             "-noreset"])
         self.name = ":" + number
         # Two layouts, so that xdotool types Cyrillic through the keyboard's second group.
         subprocess.run(["setxkbmap", "-display", self.name, "-layout", "us,ru"], check=True)
@@ -87,7 +89,7 @@ class Session:
         os.mkdir(runtime, 0o700)
         os.environ["XDG_RUNTIME_DIR"] = runtime
         self.bus, address = _read_line_from(
-            ["dbus-daemon", "--session", "--nofork", "--print-address={fd}"], stderr=subprocess.DEVNULL)
+            ["dbus-daemon", "--session", "--nofork", "--print-address={fd}"])
         self.processes.append(self.bus)
         os.environ["DBUS_SESSION_BUS_ADDRESS"] = address
         # Qt does not start the accessibility bus; it only watches for it. Ask for it first.
@@ -104,8 +106,10 @@ class Session:
             None, None)
 
     def close(self):
-        # The bus daemon started the accessibility bus launcher and registry: end them with it.
-        helpers = _children(self.bus.pid)
+        # The bus starts services when they are first asked for (the accessibility bus, a window
+        # manager's settings daemon) and a service may leave its parent: every process that carries
+        # this session's bus address was started by the suite, and ends with it.
+        helpers = _started_on_bus(os.environ["DBUS_SESSION_BUS_ADDRESS"])
         for process in reversed(self.processes):
             process.terminate()
         for pid in helpers:
@@ -121,19 +125,19 @@ class Session:
         shutil.rmtree(self.folder, ignore_errors=True)
 
 
-def _children(pid):
+def _started_on_bus(address):
+    """The processes, other than this one, whose environment names that session bus."""
+    wanted = b"DBUS_SESSION_BUS_ADDRESS=" + address.encode()
     found = []
     for entry in os.listdir("/proc"):
-        if not entry.isdigit():
+        if not entry.isdigit() or int(entry) == os.getpid():
             continue
         try:
-            with open(f"/proc/{entry}/stat") as stat:
-                parent = int(stat.read().rsplit(")", 1)[1].split()[1])
-        except (OSError, ValueError, IndexError):
+            with open(f"/proc/{entry}/environ", "rb") as environ:
+                if wanted in environ.read().split(b"\0"):
+                    found.append(int(entry))
+        except OSError:
             continue
-        if parent == pid:
-            found.append(int(entry))
-            found.extend(_children(int(entry)))
     return found
 
 

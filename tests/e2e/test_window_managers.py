@@ -39,7 +39,7 @@ class WindowManagerChecks:
     def setUp(self):
         self.game = self.start(display=self.wm.display.name)
         self.main = self.game.window("frame", TITLE)
-        self.main_id = self.x_window(TITLE)
+        self.main_id = self.x_window(TITLE, shown=False)
 
     def x_window(self, title, shown=True):
         return self.game.wait(lambda: next(iter(self.game.x_windows(title, shown)), None),
