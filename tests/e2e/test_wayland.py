@@ -1,6 +1,6 @@
 """The game on a Wayland compositor (weston, without a screen) through Qt's Wayland platform: it starts,
 and Help and About are shown as toplevels whose parent is the main window, as the protocol the game
-speaks says (WAYLAND_DEBUG). The package itself runs the game through XWayland; see docs/desktops.md."""
+speaks says (WAYLAND_DEBUG). The package itself runs the game through XWayland; see docs/window-managers.md."""
 
 import unittest
 
