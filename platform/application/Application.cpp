@@ -3,6 +3,7 @@
 #include "platform/accessibility/PlatformAccessibility.h"
 #include "platform/application/FontFallbacks.h"
 #include "platform/application/InterfaceFont.h"
+#include "platform/application/OwnedWindow.h"
 #include "platform/application/ProgramIcon.h"
 #include "platform/application/QtTranslations.h"
 #include "platform/application/ScreenFit.h"
@@ -76,6 +77,7 @@ TApplication::~TApplication() {
 }
 
 void TApplication::Adopt(QWidget* form) {
+    if (!forms_.empty()) MakeOwnedBy(form, forms_.front().get());
     form->setAttribute(Qt::WA_QuitOnClose, forms_.empty());
     // Positions were laid out for a screen of the layout's size; a smaller or denser one must not
     // leave part of a window out of reach.

@@ -3,7 +3,10 @@
 #include "platform/application/HandlerGuard.h"
 #include "platform/base/Exceptions.h"
 
+#include <QDialog>
 #include <QFontInfo>
+#include <QMainWindow>
+#include <QWindow>
 #include <QtTest>
 #include <stdexcept>
 
@@ -104,6 +107,32 @@ private slots:
         QCOMPARE(catcher.seen[0].buttonCount, 1);
         const QPoint screenCentre = QGuiApplication::primaryScreen()->availableGeometry().center();
         QVERIFY((shownCentre - screenCentre).manhattanLength() <= 2);
+    }
+
+    // The windows created after the first belong to it: windows of their own that the window system
+    // knows as the main window's. A modal one, minimised, takes the main window along and comes back
+    // with it; one that is not modal leaves the main window alone.
+    void LaterWindowsBelongToTheMainWindow() {
+        QMainWindow* main = nullptr;
+        QDialog* dialog = nullptr;
+        Application->CreateForm(main);
+        Application->CreateForm(dialog);
+        QCOMPARE(dialog->parentWidget(), main);
+        QVERIFY(dialog->isWindow());
+        main->show();
+        dialog->setWindowModality(Qt::ApplicationModal);
+        dialog->show();
+        QCOMPARE(dialog->windowHandle()->transientParent(), main->windowHandle());
+        dialog->showMinimized();
+        QVERIFY(main->isMinimized());
+        main->showNormal();
+        QVERIFY(!dialog->isMinimized());
+        QVERIFY(dialog->isVisible());
+        dialog->hide();
+        dialog->setWindowModality(Qt::NonModal);
+        dialog->show();
+        dialog->showMinimized();
+        QVERIFY(!main->isMinimized());
     }
 
     // The bundled fonts, registered in place from the executable, stand in for the layout's font.

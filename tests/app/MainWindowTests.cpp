@@ -2,6 +2,7 @@
 #include "ModalCatcher.h"
 #include "app/Unit1.h"
 #include "platform/application/Application.h"
+#include "platform/widgets/SystemColours.h"
 #include "ui_Unit1.h"
 
 #include <QAccessible>
@@ -110,9 +111,19 @@ private slots:
         const QImage shown = form->centralWidget()->grab().toImage();
         QCOMPARE(shown.pixelColor(2, 12), QColor(0, 0, 255));     // the balance line
         QCOMPARE(shown.pixelColor(5, 110), QColor(0, 128, 0));    // the table
-        QCOMPARE(shown.pixelColor(5, 200), form->palette().color(QPalette::Button));  // the message
+        QCOMPARE(shown.pixelColor(5, 200), SystemColours::clBtnFace);  // the message area
         QVERIFY(qApp->styleSheet().isEmpty());
         for (const QWidget* control : form->findChildren<QWidget*>()) QVERIFY(control->styleSheet().isEmpty());
+    }
+
+    // A style that draws the menu bar taller pushes nothing off the window: it grows by as much.
+    void TallerMenuBarKeepsTheTable() {
+        QFont tall = ui->MainMenu1->font();
+        tall.setPixelSize(30);
+        ui->MainMenu1->setFont(tall);
+        QTRY_VERIFY(ui->MainMenu1->height() > 30);
+        QTRY_COMPARE(form->centralWidget()->size(), QSize(375, 222));
+        QCOMPARE(form->height(), 222 + ui->MainMenu1->height());
     }
 
     void MenuItems() {
@@ -198,8 +209,8 @@ private slots:
         QCOMPARE(ui->Label4->Caption(), message);
     }
 
-    // A screen reader hears each roll, the same roll again too, with both dice and the message area,
-    // from a notification that no one sees; a refused roll tells nothing of its own.
+    // A screen reader hears each roll, the same roll again too, with both dice, the message area and
+    // the balance, from a notification that no one sees; a refused roll tells nothing of its own.
     void EachRollIsAnnounced() {
         QTest::mouseClick(ui->BitBtn2, Qt::LeftButton);
         TypeInto(ui->SpinEdit1, 2);
@@ -216,13 +227,15 @@ private slots:
         }
         TypeInto(ui->SpinEdit2, 400);
         RollWithDice(1, 6);
-        const QString sameSide = QStringLiteral("Левый кубик: 3, Правый кубик: 3\nВыпало число 6, Ваш выигрыш составил $1\n") + kPrompt;
+        const QString sameSide = QStringLiteral("Левый кубик: 3, Правый кубик: 3\nВыпало число 6, Ваш выигрыш составил $1\n") +
+                                 kPrompt + QStringLiteral("\nБаланс: 1000");
         const QStringList expected = {
             sameSide,
             sameSide,
-            QStringLiteral("Левый кубик: 6, Правый кубик: 5\nВыпало число 11, Ваш выигрыш составил $0\n") + kPrompt,
+            QStringLiteral("Левый кубик: 6, Правый кубик: 5\nВыпало число 11, Ваш выигрыш составил $0\n") + kPrompt +
+                QStringLiteral("\nБаланс: 400"),
             QStringLiteral("Левый кубик: 1, Правый кубик: 6\nВыпало число 7, Ваш выигрыш составил $0\n"
-                           "Вы проигрались в пух и прах, игра закончена."),
+                           "Вы проигрались в пух и прах, игра закончена.\nБаланс: 0"),
         };
         QCOMPARE(told.names, expected);
         for (QWidget* control : ui->ClientArea->findChildren<QWidget*>()) {

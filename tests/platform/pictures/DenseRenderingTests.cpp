@@ -1,6 +1,6 @@
 // Pictures with a rendering for denser screens beside them: drawn in the picture's place on a dense
-// device, pixel for pixel at twice the density, never on an ordinary one, and dropped when the
-// picture changes.
+// device, pixel for pixel at twice the density, scaled down smoothly below it, never on an ordinary
+// device, and dropped when the picture changes.
 #include "platform/pictures/Bitmap.h"
 #include "platform/pictures/DenseRendering.h"
 #include "platform/pictures/JPEGImage.h"
@@ -82,6 +82,32 @@ TEST(DenseRendering, IsDrawnPixelForPixelAtTwiceTheDensity) {
     const QString path = folder.WithDense(2 * kSide);
     const QImage shown = Shown(DenseRendering::Beside(path), Filled(kSide, kOwnColour), 2);
     EXPECT_EQ(shown, QImage(path + QStringLiteral("@2x"), "PNG").convertToFormat(QImage::Format_RGB32));
+}
+
+// A desktop scaled by 1.25 or 1.5: each device pixel is the average of the rendering's pixels it
+// covers, drawn pixel for pixel, so fine detail (here, lines a pixel wide) stays even instead of
+// coming out in uneven bands, as sampling every 1.6th or 1.33rd pixel leaves it.
+TEST(DenseRendering, IsScaledDownSmoothlyBetweenOrdinaryAndTwiceTheDensity) {
+    constexpr int kDetailedSide = 10;
+    QImage lines(2 * kDetailedSide, 2 * kDetailedSide, QImage::Format_RGB32);
+    for (int x = 0; x < lines.width(); ++x)
+        for (int y = 0; y < lines.height(); ++y) lines.setPixelColor(x, y, x % 2 ? Qt::white : Qt::black);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("detail"));
+    ASSERT_TRUE(lines.save(path + QStringLiteral("@2x"), "PNG"));
+    const DenseRendering dense = DenseRendering::Beside(path);
+    for (const qreal ratio : {1.25, 1.5}) {
+        const QSize devicePixels = (QSizeF(kDetailedSide, kDetailedSide) * ratio).toSize();
+        QImage device(devicePixels, QImage::Format_RGB32);
+        device.setDevicePixelRatio(ratio);
+        {
+            QPainter painter(&device);
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            dense.Draw(painter, QRect(0, 0, kDetailedSide, kDetailedSide), Filled(kDetailedSide, kOwnColour));
+        }
+        device.setDevicePixelRatio(1);
+        EXPECT_EQ(device, lines.scaled(devicePixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)) << ratio;
+    }
 }
 
 TEST(DenseRendering, FollowsABitmapUntilItChanges) {

@@ -1,8 +1,13 @@
-// The looks a layout gives as dynamic properties: font heights, text colours, and a background fill
-// that stays on its own control.
+// The looks a layout gives as dynamic properties (font heights, text colours, a background fill that
+// stays on its own control) over the window's own font and system colours, which no later setting of
+// the application's reaches.
 #include "platform/widgets/FormLook.h"
+#include "platform/widgets/SystemColours.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QtTest>
 
@@ -40,14 +45,50 @@ private slots:
         QVERIFY(shown.pixelColor(70, 25) != QColor(0, 128, 0));
     }
 
-    void NoLookPropertiesChangeNothing() {
+    // A control the layout says nothing of shows the window's own font and colours.
+    void NoLookPropertiesLeaveTheWindowsLook() {
         QWidget form;
         auto* button = new QPushButton(QStringLiteral("OK"), &form);
-        const QFont font = button->font();
-        const QPalette palette = button->palette();
         ApplyFormLook(&form);
-        QCOMPARE(button->font(), font);
-        QCOMPARE(button->palette(), palette);
+        QCOMPARE(button->font(), form.font());
+        QCOMPARE(button->palette().color(QPalette::ButtonText), SystemColours::clBtnText);
+        QCOMPARE(button->palette().color(QPalette::Button), SystemColours::clBtnFace);
+    }
+
+    // What a desktop theme sets for the whole application once the windows exist (a large font, one
+    // for menu bars, a dark palette) reaches neither the window, nor its controls, nor its menus.
+    void ThemeSetLaterChangesNothing() {
+        const QFont applicationFont = QApplication::font();
+        const QPalette applicationPalette = QApplication::palette();
+        QWidget form;
+        auto* label = new QLabel(QStringLiteral("Число"), &form);
+        auto* bar = new QMenuBar(&form);
+        auto* menu = new QMenu(QStringLiteral("Помощь"), bar);
+        bar->addMenu(menu);
+        ApplyFormLook(&form);
+        const QFont laidOut = form.font();
+        QLabel other(QStringLiteral("A window that takes no look from a layout"));
+
+        QFont large(QStringLiteral("DejaVu Serif"));
+        large.setPointSize(18);
+        large.setItalic(true);
+        QApplication::setFont(large);
+        QApplication::setFont(large, "QMenuBar");
+        QPalette dark(QColor(0x32, 0x32, 0x32));
+        dark.setColor(QPalette::WindowText, Qt::white);
+        QApplication::setPalette(dark);
+        QCoreApplication::sendPostedEvents();  // the application tells its widgets of both by posted events
+        QCOMPARE(other.font().family(), large.family());
+        QCOMPARE(other.palette().color(QPalette::Window), QColor(0x32, 0x32, 0x32));
+
+        for (QWidget* widget : std::initializer_list<QWidget*>{&form, label, bar, menu}) {
+            QCOMPARE(widget->font(), laidOut);
+            QCOMPARE(widget->palette().color(QPalette::Window), SystemColours::clBtnFace);
+            QCOMPARE(widget->palette().color(QPalette::WindowText), SystemColours::clWindowText);
+            QCOMPARE(widget->palette().color(QPalette::Base), SystemColours::clWindow);
+        }
+        QApplication::setFont(applicationFont);
+        QApplication::setPalette(applicationPalette);
     }
 };
 
