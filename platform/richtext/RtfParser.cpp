@@ -23,8 +23,8 @@ bool RtfParser::IsBlank(const Piece& piece) {
     return piece.picture.isEmpty() && std::all_of(piece.text.begin(), piece.text.end(), IsSpace);
 }
 
-RtfParser::RtfParser(QTextDocument& document)
-    : document_(document), builder_(document), pictures_(RtfPictureStore::Renew(document)) {
+RtfParser::RtfParser(QTextDocument& document, RtfPictureStore& pictures)
+    : document_(document), builder_(document), pictures_(pictures) {
     groups_.emplace_back();
 }
 

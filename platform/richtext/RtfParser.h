@@ -27,9 +27,10 @@ class QTextDocument;
 // explicit stack, never by recursion, so nesting depth costs memory only up to kMaxGroupDepth;
 // groups deeper than that share the state of the deepest one. Each paragraph's content is
 // gathered until its mark (\par, \cell, \row ...) says where it belongs, then written in runs.
+// Pictures go into the store given, which belongs to the document.
 class RtfParser {
 public:
-    explicit RtfParser(QTextDocument& document);
+    RtfParser(QTextDocument& document, RtfPictureStore& pictures);
 
     void Parse(std::string_view rtf);
 

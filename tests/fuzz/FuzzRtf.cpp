@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the rich text reader: whatever they hold, reading ends with a document,
 // and laying that document out, as a view does before showing it, ends too.
-#include "platform/richtext/RtfReader.h"
+#include "platform/richtext/DocumentReader.h"
+#include "platform/richtext/RtfPictureStore.h"
 
 #include <QGuiApplication>
 #include <QTextDocument>
@@ -20,7 +21,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     QTextDocument document;
-    RtfReader::Read(std::string_view(reinterpret_cast<const char*>(data), size), document);
+    RtfPictureStore pictures(document);
+    DocumentReader::Read(QByteArrayView(data, qsizetype(size)), document, pictures);
     document.setTextWidth(400);
     if (document.size().isEmpty() || document.blockCount() < 1) std::abort();
     return 0;

@@ -363,9 +363,8 @@ TEST(RtfPictures, KeepNoMorePixelsThanShowingNeeds) {
 }
 
 TEST(RtfPictures, ReadingDecodesNothing) {
-    const auto document = ReadRtf("{\\rtf1 " + kHugeMetafile + "}");
-    const RtfPictureStore* store = RtfPictureStore::Of(*document);
-    ASSERT_NE(store, nullptr);
+    RtfPictureStore* store = nullptr;
+    const auto document = ReadRtf("{\\rtf1 " + kHugeMetafile + "}", &store);
     EXPECT_EQ(store->PixelsLeft(), RtfPictureStore::kMaxDocumentPixels);
     ASSERT_EQ(ImagesOf(*document).size(), 1);
     ResourceImage(*document, ImagesOf(*document)[0]);
