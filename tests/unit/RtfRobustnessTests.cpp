@@ -1,9 +1,10 @@
 // Damaged and hostile input: read as far as it makes sense, never a crash, hang or runaway memory.
 #include "RtfTestSupport.h"
 
-#include "platform/richtext/RtfParser.h"
+#include "platform/richtext/RtfGroupStack.h"
 #include "platform/richtext/RtfPicture.h"
 #include "platform/richtext/RtfPictureStore.h"
+#include "platform/richtext/RtfTextWriter.h"
 #include "platform/richtext/RtfTokenizer.h"
 
 #include <QRandomGenerator>
@@ -119,7 +120,7 @@ TEST(RtfRobustness, DeepNestingNeedsNoRecursion) {
     EXPECT_EQ(TextOf(*ReadRtf(open)), "ab");
     EXPECT_EQ(TextOf(*ReadRtf(open + Repeated("}", depth) + "c}")), "abc");
     // Below the limit every group has a state of its own; beyond it groups share the deepest one.
-    const size_t limit = RtfParser::kMaxGroupDepth;
+    const size_t limit = RtfGroupStack::kMaxGroupDepth;
     const std::string within = "{\\rtf1" + Repeated("{", limit - 2) + "\\b x}y" + Repeated("}", limit - 3) + "z}";
     const auto inside = ReadRtf(within);
     EXPECT_EQ(TextOf(*inside), "xyz");
@@ -140,7 +141,7 @@ TEST(RtfRobustness, DeeplyNestedTablesStopWhereLayoutStaysQuick) {
         SCOPED_TRACE(depth);
         const auto document = ReadRtf("{\\rtf1\\intbl\\itap" + std::to_string(depth) + " deep\\nestcell\\nestrow}");
         const auto tables = TablesOf(*document);
-        ASSERT_EQ(tables.size(), RtfParser::kMaxTableNesting);
+        ASSERT_EQ(tables.size(), RtfTextWriter::kMaxTableNesting);
         for (qsizetype level = 1; level < tables.size(); ++level)
             EXPECT_EQ(tables[level]->parentFrame(), tables[level - 1]) << "each table inside the one before";
         EXPECT_EQ(CellText(tables.back(), 0, 0), "deep");
@@ -252,7 +253,7 @@ TEST(RtfRobustness, GarbageStaysWithinTheBudgets) {
         for (QTextTable* table : tables) {
             cells += table->rows() * table->columns();
             EXPECT_LE(table->columns(), Builder::kMaxColumns);
-            EXPECT_LE(NestingOf(table), RtfParser::kMaxTableNesting);
+            EXPECT_LE(NestingOf(table), RtfTextWriter::kMaxTableNesting);
         }
         // A row that widens its table adds cells above it too: a few more than were counted.
         EXPECT_LE(cells, Builder::kMaxTableCells + Builder::kCellsPerTable);
