@@ -91,9 +91,18 @@ void RtfParser::PopGroup(bool endDestination) {
     if (groups_.Depth() == 1) finished_ = true;
 }
 
-// A field, a shape or a \shppict ends with the group that began it.
+// A field, a shape, a \shppict, a text box or a note ends with the group that began it, whether
+// its content was read or skipped.
 void RtfParser::ForgetClosedGroup(const RtfGroupState& closing) {
     const RtfGroupState& outer = Current();
+    if (closing.recordings > outer.recordings) {
+        switch (closing.recorded) {
+        case RtfRecorded::TextBox: writer_.EndTextBox(closing); break;
+        case RtfRecorded::Footnote: writer_.EndNote(closing, RtfNotes::kFootnote); break;
+        case RtfRecorded::Endnote: writer_.EndNote(closing, RtfNotes::kEndnote); break;
+        case RtfRecorded::None: break;
+        }
+    }
     if (closing.field >= 0 && closing.field != outer.field) fields_.resize(size_t(closing.field));
     shapes_.GroupClosed(closing, outer);
 }
@@ -175,7 +184,7 @@ void RtfParser::OnControlWord(const RtfToken& token, bool starred) {
     }
     RtfGroupState& state = Current();
     switch (group) {
-    case RtfKeywordGroup::Document: OnDocumentWord(entry.keyword, token); break;
+    case RtfKeywordGroup::Document: OnDocumentWord(entry.keyword, token, entry.style); break;
     case RtfKeywordGroup::Destination: OnDestinationWord(entry.keyword); break;
     case RtfKeywordGroup::TableEntry: OnTableEntryWord(entry.keyword, token.parameter); break;
     case RtfKeywordGroup::Character: ApplyCharacterWord(state.chars, entry.keyword, token, defaultFont_); break;
@@ -189,12 +198,13 @@ void RtfParser::OnControlWord(const RtfToken& token, bool starred) {
     case RtfKeywordGroup::Picture:
         if (state.destination == RtfDestination::Picture) shapes_.OnPictureWord(entry.keyword, token.parameter);
         break;
+    case RtfKeywordGroup::Note: OnNoteWord(entry.keyword); break;
     case RtfKeywordGroup::SpecialCharacter: EmitCharacter(entry.character); break;
     case RtfKeywordGroup::Unknown: break;
     }
 }
 
-void RtfParser::OnDocumentWord(RtfKeyword keyword, const RtfToken& token) {
+void RtfParser::OnDocumentWord(RtfKeyword keyword, const RtfToken& token, uint8_t style) {
     const int value = token.parameter;
     switch (keyword) {
     case RtfKeyword::Ansi: documentCodePage_ = CodePage::kAnsi; break;
@@ -213,6 +223,10 @@ void RtfParser::OnDocumentWord(RtfKeyword keyword, const RtfToken& token) {
         break;
     case RtfKeyword::UnicodeSkip: Current().unicodeSkip = std::max(value, 0); break;
     case RtfKeyword::Unicode: OnUnicode(value); break;
+    case RtfKeyword::FootnoteNumbering: writer_.Notes().SetStyle(RtfNotes::kFootnote, RtfNumberStyle(style)); break;
+    case RtfKeyword::EndnoteNumbering: writer_.Notes().SetStyle(RtfNotes::kEndnote, RtfNumberStyle(style)); break;
+    case RtfKeyword::FootnoteStart: writer_.Notes().SetStart(RtfNotes::kFootnote, value); break;
+    case RtfKeyword::EndnoteStart: writer_.Notes().SetStart(RtfNotes::kEndnote, value); break;
     default: break;
     }
 }
@@ -257,10 +271,37 @@ void RtfParser::OnDestinationWord(RtfKeyword keyword) {
     case RtfKeyword::ShapeInstance: case RtfKeyword::ShapeProperty: case RtfKeyword::ShapePropertyName:
     case RtfKeyword::ShapePropertyValue: read = shapes_.OpenProperty(keyword, state); break;
     case RtfKeyword::ShapeResult: read = shapes_.OpenResult(state); break;
+    case RtfKeyword::ShapeText:
+        read = state.shape >= 0;
+        if (read) shapes_.TextBoxShown();
+        [[fallthrough]];
+    case RtfKeyword::DrawingText: read = read && Record(state, RtfRecorded::TextBox); break;
+    case RtfKeyword::DrawingObject: state.destination = RtfDestination::DrawingObject; break;
+    case RtfKeyword::Footnote: read = state.destination == RtfDestination::Text && Record(state, RtfRecorded::Footnote); break;
     case RtfKeyword::SkippedDestination: read = false; break;
     default: break;  // \nesttableprops, \ud: their content is read as it comes
     }
     if (!read) groups_.StartSkipping();
+}
+
+// The group's text is a text box's or a note's, kept until the group ends. Groups beyond the deepest
+// share its state, so they could not end it.
+bool RtfParser::Record(RtfGroupState& state, RtfRecorded recorded) {
+    if (groups_.Overflowing() || state.recordings >= kMaxRecordingNesting) return false;
+    state.destination = RtfDestination::Text;
+    state.listLabel = false;
+    ++state.recordings;
+    state.recorded = recorded;
+    if (recorded == RtfRecorded::TextBox) writer_.BeginTextBox();
+    else writer_.BeginNote();
+    return true;
+}
+
+void RtfParser::OnNoteWord(RtfKeyword keyword) {
+    RtfGroupState& state = Current();
+    if (keyword == RtfKeyword::Endnote && state.recorded == RtfRecorded::Footnote) state.recorded = RtfRecorded::Endnote;
+    if (keyword == RtfKeyword::NoteMark && state.destination == RtfDestination::Text && !state.chars.hidden)
+        writer_.AddNoteMark(state.chars);
 }
 
 // \fN outside the font table chooses the font of the text.

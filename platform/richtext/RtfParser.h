@@ -27,6 +27,9 @@ public:
 
     void Parse(std::string_view rtf);
 
+    // Text boxes and notes inside text boxes and notes ...; deeper ones are skipped whole.
+    static constexpr int kMaxRecordingNesting = 16;
+
 private:
     RtfGroupState& Current() { return groups_.Current(); }
 
@@ -43,10 +46,12 @@ private:
     void OnHexByte(char byte);
     void OnControlSymbol(char symbol);
     void OnControlWord(const RtfToken& token, bool starred);
-    void OnDocumentWord(RtfKeyword keyword, const RtfToken& token);
+    void OnDocumentWord(RtfKeyword keyword, const RtfToken& token, uint8_t style);
     void OnDestinationWord(RtfKeyword keyword);
     void OnTableEntryWord(RtfKeyword keyword, int value);
     void OnTableWord(RtfKeyword keyword, int value);
+    bool Record(RtfGroupState& state, RtfRecorded recorded);
+    void OnNoteWord(RtfKeyword keyword);
     void OnUnicode(int32_t value);
 
     void EmitCharacter(char16_t character);

@@ -9,6 +9,7 @@ bool RtfShapeReader::OpenShape(RtfGroupState& state) {
     RtfShape shape;
     shape.inGroup = state.shape >= 0;
     shape.picturesBefore = picturesShown_;
+    shape.textBoxesBefore = textBoxesShown_;
     state.shape = int(shapes_.size());
     shapes_.push_back(shape);
     return true;
@@ -31,7 +32,9 @@ bool RtfShapeReader::OpenProperty(RtfKeyword keyword, RtfGroupState& state) {
 }
 
 bool RtfShapeReader::OpenResult(const RtfGroupState& state) const {
-    return state.shape < 0 || picturesShown_ <= shapes_[size_t(state.shape)].picturesBefore;
+    if (state.shape < 0) return true;
+    const RtfShape& shape = shapes_[size_t(state.shape)];
+    return picturesShown_ <= shape.picturesBefore && textBoxesShown_ <= shape.textBoxesBefore;
 }
 
 void RtfShapeReader::AppendPropertyName(std::string_view bytes, const RtfGroupState& state) {

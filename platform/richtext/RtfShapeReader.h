@@ -35,6 +35,8 @@ public:
     bool OpenShape(RtfGroupState& state);
     bool OpenProperty(RtfKeyword keyword, RtfGroupState& state);
     bool OpenResult(const RtfGroupState& state) const;
+    // A shape's text (\shptxt) is shown, in a text box.
+    void TextBoxShown() { ++textBoxesShown_; }
     void AppendPropertyName(std::string_view bytes, const RtfGroupState& state);
     void OnShapeWord(RtfKeyword keyword, int value, const RtfGroupState& state);
 
@@ -59,5 +61,6 @@ private:
     std::vector<RtfShape> shapes_;  // the shapes open, outermost first
     RtfPicture picture_;
     int picturesShown_ = 0;
+    int textBoxesShown_ = 0;
     bool preferredShown_ = false;  // the last \shppict showed a picture: skip its fallback
 };

@@ -2,6 +2,7 @@
 
 #include "platform/richtext/RtfDocumentBuilder.h"
 #include "platform/richtext/RtfFormats.h"
+#include "platform/richtext/RtfNotes.h"
 #include "platform/richtext/RtfParagraphContent.h"
 #include "platform/richtext/RtfState.h"
 #include "platform/richtext/RtfTextRun.h"
@@ -10,6 +11,7 @@
 #include <QString>
 #include <array>
 #include <string_view>
+#include <vector>
 
 class QTextDocument;
 class RtfColorTable;
@@ -18,7 +20,9 @@ class TextDecoder;
 
 // Writes the text that reading finds into the document: characters and bytes gather into runs of one
 // character state, runs and pictures into the paragraph's content, and each paragraph goes in at its
-// mark, at the table level its paragraph state gives, through the document builder.
+// mark, at the table level its paragraph state gives, through the document builder. The text of a
+// text box or a note is recorded instead, paragraph by paragraph with tables flattened, until it
+// ends: a text box is then shown where it is anchored, notes after the document's text.
 class RtfTextWriter {
 public:
     RtfTextWriter(QTextDocument& document, TextDecoder& decoder, const RtfFontTable& fonts,
@@ -41,6 +45,15 @@ public:
     void BeginLabel();
     void EndLabel();
 
+    // The text of a text box or a note begins; it ends with End... in the state in force at its end.
+    void BeginTextBox() { BeginRecording(); }
+    void EndTextBox(const RtfGroupState& state);
+    void BeginNote() { BeginRecording(); }
+    void EndNote(const RtfGroupState& state, RtfNotes::Kind kind);
+    // \chftn: a note's automatic mark, shown as a superscript number.
+    void AddNoteMark(const RtfCharState& chars);
+    RtfNotes& Notes() { return notes_; }
+
     // Marks: each ends the paragraph read so far in the state given.
     void EndParagraph(const RtfGroupState& state, bool pageBreakAfter);
     void EndCell(int level, const RtfGroupState& state);
@@ -55,10 +68,21 @@ private:
     void PrepareRun(const RtfCharState& chars);
     void FlushRun();
     void WriteParagraphContent(int level, const RtfGroupState& state);
+    QTextCharFormat NoteMarkFormat(const RtfCharState& chars);
+    void BeginRecording();
+    void RecordParagraph(const RtfGroupState& state);
+    RtfRecordedText EndRecording(const RtfGroupState& state);
+
+    struct Recording {
+        RtfParagraphContent outer;  // the content of the paragraph it stands in, put aside
+        RtfRecordedText text;
+    };
 
     RtfDocumentBuilder builder_;
     RtfFormatCache formats_;
     RtfTextRun run_;
     RtfParagraphContent content_;
+    std::vector<Recording> recordings_;  // innermost last
+    RtfNotes notes_;
     std::array<RtfRowDefinition, kMaxTableNesting + 1> rowDefinitions_;
 };

@@ -297,7 +297,6 @@ TEST(RtfPictures, ShownWhereverWritersPutThem) {
                                     "}}}{\\abiframeprops frame-type:image; xpos:0in}") + "\\par after",
          "beside \n" + picture + "\nafter", {{100, 50}}},
         {"AbiWord's frame properties outside a shape", "a{\\abiframeprops wrap-mode:wrapped-both}b", "ab", {}},
-        {"a shape's text box is not text", "a{\\shp{\\*\\shpinst{\\shptxt inside\\par}}}b", "ab", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
