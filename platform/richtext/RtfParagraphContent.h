@@ -33,7 +33,11 @@ public:
     void PrependNoteMark(const QString& number, const QTextCharFormat& format);
 
     // The list label written in the paragraph (\listtext, \pntext) begins.
-    void BeginLabel() { labelStart_ = pieces_.size(); }
+    void BeginLabel() {
+        labelStart_ = pieces_.size();
+        labelWritten_ = true;
+    }
+    bool HasWrittenLabel() const { return labelWritten_; }
     // A list level without a number still writes its label, a lone tab, which the word processors do
     // not show: a label of blanks alone is dropped.
     void DropBlankLabel();
@@ -44,7 +48,10 @@ public:
     // ended with these formats, and the text before and after it goes on in paragraphs of their own;
     // a text box takes a frame of its own. The last paragraph is left for the mark to end.
     void Write(RtfDocumentBuilder& builder, const QTextBlockFormat& block, const QTextCharFormat& mark) const;
-    void Clear() { pieces_.clear(); }
+    void Clear() {
+        pieces_.clear();
+        labelWritten_ = false;
+    }
 
 private:
     struct Piece {
@@ -63,6 +70,7 @@ private:
 
     std::vector<Piece> pieces_;
     size_t labelStart_ = 0;
+    bool labelWritten_ = false;
 };
 
 struct RtfRecordedParagraph {

@@ -119,6 +119,13 @@ void RtfParser::EndDestination(const RtfGroupState& closing) {
         writer_.TablesChanged();
         break;
     case RtfDestination::ColorTable: writer_.TablesChanged(); break;
+    case RtfDestination::ListLevel:
+        if (Current().destination != RtfDestination::ListLevel)
+            writer_.Lists().EndLevel(closing, fonts_, decoder_, documentCodePage_);
+        break;
+    case RtfDestination::OldNumbering:
+        if (Current().destination != RtfDestination::OldNumbering) Current().para.numbering = oldNumbering_;
+        break;
     default: break;
     }
     if (closing.listLabel && !Current().listLabel) writer_.EndLabel();
@@ -136,6 +143,9 @@ void RtfParser::OnText(std::string_view bytes) {
     case RtfDestination::Text: case RtfDestination::FieldInstruction: EmitBytes(bytes); break;
     case RtfDestination::Picture: shapes_.AppendPictureHex(bytes); break;
     case RtfDestination::ShapePropertyName: shapes_.AppendPropertyName(bytes, Current()); break;
+    case RtfDestination::LevelText: writer_.Lists().AppendLevelText(bytes); break;
+    case RtfDestination::LevelNumbers: writer_.Lists().AppendLevelNumbers(bytes); break;
+    case RtfDestination::OldNumberingText: AppendOldNumberingText(bytes); break;
     case RtfDestination::ColorTable:
         for (const char c : bytes)
             if (c == ';') colors_.EndEntry();
@@ -157,8 +167,17 @@ void RtfParser::OnHexByte(char byte) {
     switch (Current().destination) {
     case RtfDestination::Text: case RtfDestination::FieldInstruction: EmitBytes(bytes); break;
     case RtfDestination::FontTable: fonts_.AppendNameBytes(bytes); break;
+    case RtfDestination::LevelText: writer_.Lists().AppendLevelText(bytes); break;
+    case RtfDestination::LevelNumbers: writer_.Lists().AppendLevelNumbers(bytes); break;
+    case RtfDestination::OldNumberingText: AppendOldNumberingText(bytes); break;
     default: break;
     }
+}
+
+void RtfParser::AppendOldNumberingText(std::string_view bytes) {
+    QString& text = Current().textAfterNumber ? oldNumbering_.after : oldNumbering_.before;
+    if (text.size() + qsizetype(bytes.size()) <= kMaxOldNumberingText)
+        decoder_.Append(text, bytes, fonts_.CodePage(oldNumberingFont_, documentCodePage_));
 }
 
 void RtfParser::OnControlSymbol(char symbol) {
@@ -199,6 +218,7 @@ void RtfParser::OnControlWord(const RtfToken& token, bool starred) {
         if (state.destination == RtfDestination::Picture) shapes_.OnPictureWord(entry.keyword, token.parameter);
         break;
     case RtfKeywordGroup::Note: OnNoteWord(entry.keyword); break;
+    case RtfKeywordGroup::ListWord: OnListWord(entry.keyword, token.parameter, entry.style); break;
     case RtfKeywordGroup::SpecialCharacter: EmitCharacter(entry.character); break;
     case RtfKeywordGroup::Unknown: break;
     }
@@ -279,9 +299,76 @@ void RtfParser::OnDestinationWord(RtfKeyword keyword) {
     case RtfKeyword::DrawingObject: state.destination = RtfDestination::DrawingObject; break;
     case RtfKeyword::Footnote: read = state.destination == RtfDestination::Text && Record(state, RtfRecorded::Footnote); break;
     case RtfKeyword::SkippedDestination: read = false; break;
+    case RtfKeyword::ListTable: case RtfKeyword::List: case RtfKeyword::ListLevel: case RtfKeyword::LevelText:
+    case RtfKeyword::LevelNumbers: case RtfKeyword::ListOverrideEntry: case RtfKeyword::ListOverrideLevel:
+        read = OpenListDestination(keyword, state);
+        break;
+    case RtfKeyword::OldNumbering:
+        read = state.destination == RtfDestination::Text;
+        state.destination = RtfDestination::OldNumbering;
+        oldNumbering_ = RtfOldNumbering();
+        oldNumbering_.kind = RtfOldNumbering::Body;
+        oldNumberingFont_ = state.chars.font;
+        break;
+    case RtfKeyword::OldNumberingBefore: case RtfKeyword::OldNumberingAfter:
+        read = state.destination == RtfDestination::OldNumbering;
+        state.destination = RtfDestination::OldNumberingText;
+        state.textAfterNumber = keyword == RtfKeyword::OldNumberingAfter;
+        break;
     default: break;  // \nesttableprops, \ud: their content is read as it comes
     }
     if (!read) groups_.StartSkipping();
+}
+
+// The list table and the list override table are read in the document's header; their lists,
+// levels and overrides each begin a group of their own.
+bool RtfParser::OpenListDestination(RtfKeyword keyword, RtfGroupState& state) {
+    const RtfDestination in = state.destination;
+    if (keyword == RtfKeyword::ListTable) {
+        state.destination = RtfDestination::ListTable;
+        return in == RtfDestination::Text;
+    }
+    if (in != RtfDestination::ListTable && in != RtfDestination::ListLevel) return false;
+    switch (keyword) {
+    case RtfKeyword::List: writer_.Lists().BeginList(); break;
+    case RtfKeyword::ListOverrideEntry: writer_.Lists().BeginOverride(); break;
+    case RtfKeyword::ListOverrideLevel: writer_.Lists().BeginOverrideLevel(); break;
+    case RtfKeyword::ListLevel:
+        writer_.Lists().BeginLevel();
+        state.destination = RtfDestination::ListLevel;
+        state.para = RtfParaState();
+        break;
+    case RtfKeyword::LevelText: state.destination = RtfDestination::LevelText; break;
+    case RtfKeyword::LevelNumbers: state.destination = RtfDestination::LevelNumbers; break;
+    default: break;
+    }
+    return true;
+}
+
+// Words of the list tables, of a \pn definition, or a paragraph's \lsN and \ilvlN.
+void RtfParser::OnListWord(RtfKeyword keyword, int value, uint8_t style) {
+    RtfGroupState& state = Current();
+    if (state.destination == RtfDestination::ListTable || state.destination == RtfDestination::ListLevel)
+        return writer_.Lists().OnWord(keyword, value);
+    if (state.destination == RtfDestination::OldNumbering) {
+        RtfOldNumbering& numbering = oldNumbering_;
+        switch (keyword) {
+        case RtfKeyword::OldLevel:
+            numbering.kind = RtfOldNumbering::Level;
+            numbering.level = std::clamp(value, 1, RtfLists::kLevels);
+            break;
+        case RtfKeyword::OldBody: numbering.kind = RtfOldNumbering::Body; break;
+        case RtfKeyword::OldBullet: numbering.kind = RtfOldNumbering::Bullet; break;
+        case RtfKeyword::OldContinued: numbering.kind = RtfOldNumbering::Continued; break;
+        case RtfKeyword::OldStyle: numbering.style = RtfNumberStyle(style); break;
+        case RtfKeyword::OldStart: numbering.start = value; break;
+        case RtfKeyword::OldFont: oldNumberingFont_ = value; break;
+        default: break;
+        }
+        return;
+    }
+    if (keyword == RtfKeyword::ListOverride) state.para.list = value;
+    if (keyword == RtfKeyword::ListLevelNumber) state.para.listLevel = std::clamp(value, 0, RtfLists::kLevels - 1);
 }
 
 // The group's text is a text box's or a note's, kept until the group ends. Groups beyond the deepest
@@ -345,6 +432,12 @@ void RtfParser::EmitCharacter(char16_t character) {
         if (!state.chars.hidden) writer_.AppendCharacter(character, state.chars);
         break;
     case RtfDestination::FontTable: fonts_.AppendNameCharacter(character, decoder_, documentCodePage_); break;
+    case RtfDestination::LevelText: writer_.Lists().AppendLevelTextCharacter(character); break;
+    case RtfDestination::OldNumberingText: {
+        QString& text = state.textAfterNumber ? oldNumbering_.after : oldNumbering_.before;
+        if (text.size() < kMaxOldNumberingText) text.append(QChar(character));
+        break;
+    }
     case RtfDestination::FieldInstruction:
         if (state.field >= 0) {
             const QChar c(character);

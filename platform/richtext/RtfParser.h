@@ -29,6 +29,8 @@ public:
 
     // Text boxes and notes inside text boxes and notes ...; deeper ones are skipped whole.
     static constexpr int kMaxRecordingNesting = 16;
+    // The text a \pn definition puts before or after its number; a bullet or a few characters.
+    static constexpr qsizetype kMaxOldNumberingText = 32;
 
 private:
     RtfGroupState& Current() { return groups_.Current(); }
@@ -52,6 +54,9 @@ private:
     void OnTableWord(RtfKeyword keyword, int value);
     bool Record(RtfGroupState& state, RtfRecorded recorded);
     void OnNoteWord(RtfKeyword keyword);
+    bool OpenListDestination(RtfKeyword keyword, RtfGroupState& state);
+    void OnListWord(RtfKeyword keyword, int value, uint8_t style);
+    void AppendOldNumberingText(std::string_view bytes);
     void OnUnicode(int32_t value);
 
     void EmitCharacter(char16_t character);
@@ -79,4 +84,6 @@ private:
     int documentCodePage_ = CodePage::kAnsi;
     int defaultFont_ = -1;
     int defaultTab_ = 720;
+    RtfOldNumbering oldNumbering_;  // the \pn definition being read
+    int oldNumberingFont_ = -1;     // its \pnfN
 };

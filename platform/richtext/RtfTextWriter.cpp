@@ -61,13 +61,13 @@ void RtfTextWriter::AddNoteMark(const RtfCharState& chars) {
 void RtfTextWriter::EndParagraph(const RtfGroupState& state, bool pageBreakAfter) {
     if (!recordings_.empty()) return RecordParagraph(state);
     WriteParagraphContent(TableLevel(state.para), state);
-    builder_.EndParagraph(formats_.BlockFormat(state.para), formats_.CharFormat(state.chars), pageBreakAfter);
+    builder_.EndParagraph(BlockFormat(state.para), formats_.CharFormat(state.chars), pageBreakAfter);
 }
 
 void RtfTextWriter::EndCell(int level, const RtfGroupState& state) {
     if (!recordings_.empty()) return RecordParagraph(state);
     WriteParagraphContent(level, state);
-    builder_.EndCell(level, formats_.BlockFormat(state.para), RowDefinition(level));
+    builder_.EndCell(level, BlockFormat(state.para), RowDefinition(level));
 }
 
 void RtfTextWriter::EndRow(int level, const RtfGroupState& state) {
@@ -86,7 +86,7 @@ void RtfTextWriter::Finish(const RtfGroupState& state) {
     while (!recordings_.empty()) EndTextBox(state);
     FlushRun();
     if (!content_.IsEmpty()) WriteParagraphContent(TableLevel(state.para), state);
-    builder_.Finish(formats_.BlockFormat(state.para));
+    builder_.Finish(BlockFormat(state.para));
     notes_.Write(builder_);
 }
 
@@ -104,9 +104,20 @@ void RtfTextWriter::FlushRun() {
 
 void RtfTextWriter::WriteParagraphContent(int level, const RtfGroupState& state) {
     FlushRun();
+    AddListLabel(state);
     builder_.EnterTableLevel(level, RowDefinition(level));
-    content_.Write(builder_, formats_.BlockFormat(state.para), formats_.CharFormat(state.chars));
+    content_.Write(builder_, BlockFormat(state.para), formats_.CharFormat(state.chars));
     content_.Clear();
+}
+
+// Every paragraph of a list is counted; those whose writer wrote no label get one made.
+void RtfTextWriter::AddListLabel(const RtfGroupState& state) {
+    const QString label = lists_.Label(state.para);
+    if (!label.isEmpty() && !content_.HasWrittenLabel()) content_.PrependLabel(label, formats_.CharFormat(state.chars));
+}
+
+const QTextBlockFormat& RtfTextWriter::BlockFormat(const RtfParaState& para) {
+    return formats_.BlockFormat(lists_.WithLevelIndents(para));
 }
 
 QTextCharFormat RtfTextWriter::NoteMarkFormat(const RtfCharState& chars) {
@@ -122,8 +133,9 @@ void RtfTextWriter::BeginRecording() {
 
 void RtfTextWriter::RecordParagraph(const RtfGroupState& state) {
     FlushRun();
+    AddListLabel(state);
     recordings_.back().text.push_back({std::exchange(content_, RtfParagraphContent()),
-                                       formats_.BlockFormat(state.para), formats_.CharFormat(state.chars)});
+                                       BlockFormat(state.para), formats_.CharFormat(state.chars)});
 }
 
 // The last paragraph of the text needs no mark.

@@ -2,6 +2,7 @@
 
 #include "platform/richtext/RtfDocumentBuilder.h"
 #include "platform/richtext/RtfFormats.h"
+#include "platform/richtext/RtfLists.h"
 #include "platform/richtext/RtfNotes.h"
 #include "platform/richtext/RtfParagraphContent.h"
 #include "platform/richtext/RtfState.h"
@@ -53,6 +54,8 @@ public:
     // \chftn: a note's automatic mark, shown as a superscript number.
     void AddNoteMark(const RtfCharState& chars);
     RtfNotes& Notes() { return notes_; }
+    // The lists whose labels paragraphs get where their writer wrote none.
+    RtfLists& Lists() { return lists_; }
 
     // Marks: each ends the paragraph read so far in the state given.
     void EndParagraph(const RtfGroupState& state, bool pageBreakAfter);
@@ -69,6 +72,8 @@ private:
     void FlushRun();
     void WriteParagraphContent(int level, const RtfGroupState& state);
     QTextCharFormat NoteMarkFormat(const RtfCharState& chars);
+    void AddListLabel(const RtfGroupState& state);
+    const QTextBlockFormat& BlockFormat(const RtfParaState& para);
     void BeginRecording();
     void RecordParagraph(const RtfGroupState& state);
     RtfRecordedText EndRecording(const RtfGroupState& state);
@@ -84,5 +89,6 @@ private:
     RtfParagraphContent content_;
     std::vector<Recording> recordings_;  // innermost last
     RtfNotes notes_;
+    RtfLists lists_;
     std::array<RtfRowDefinition, kMaxTableNesting + 1> rowDefinitions_;
 };

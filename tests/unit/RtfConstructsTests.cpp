@@ -111,3 +111,24 @@ TEST(RtfConstructs, NoteMarks) {
         EXPECT_EQ(TextOf(*ReadRtf(rtf)), text);
     }
 }
+
+TEST(RtfConstructs, ListLabelsMadeFromTheListTable) {
+    const auto document = ReadFixture("lists.rtf");
+    // Decimal, letters, roman with the number of the level above, a symbol font's bullet; a level
+    // starts anew after a higher one; an override of another list, and one that starts at five.
+    EXPECT_EQ(TextOf(*document), QString::fromUtf8(
+        "1.\tFirst\na)\tLetter\nb)\tLetter again\n1.i. Roman\n•\tBullet\n2.\tSecond\na)\tLetter restarted\n"
+        "I.\tUpper roman\nII.\tUpper roman two\nV.\tRestarted at five\n9.\tWritten label wins\n"));
+    // Each level's indents, where the paragraph gives none.
+    const QTextBlockFormat first = BlockFormatOf(*document, "First");
+    EXPECT_EQ(first.leftMargin(), 720 / 15.0);
+    EXPECT_EQ(first.textIndent(), -360 / 15.0);
+    EXPECT_EQ(BlockFormatOf(*document, "Letter again").leftMargin(), 1440 / 15.0);
+}
+
+TEST(RtfConstructs, ListLabelsOfTheOlderNumbering) {
+    const auto document = ReadFixture("old-numbering.rtf");
+    // A run of numbered paragraphs counts on; a paragraph without numbering ends it.
+    EXPECT_EQ(TextOf(*document), QString::fromUtf8(
+        "1.\tOne\n2.\tTwo\n•\tBullet\nPlain paragraph\n(A)\tLetter\n(X)\tWritten label wins\n"));
+}

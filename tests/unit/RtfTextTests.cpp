@@ -110,7 +110,6 @@ TEST(RtfText, DestinationsThatAreNotShown) {
         {"WordPad bullets",
          "{\\rtf1{\\fonttbl{\\f1\\fcharset2 Symbol;}}{\\pntext\\f1\\'B7\\tab}{\\*\\pn\\pnlvlblt{\\pntxtb\\'B7}}Item}",
          QString::fromUtf8("•\tItem")},
-        {"old-style list definition without \\*", "{\\rtf1{\\pn\\pnlvlbody{\\pntxta .}}Item}", "Item"},
         {"other fields show their result", "{\\rtf1 p{\\field{\\*\\fldinst PAGE}{\\fldrslt 7}}}", "p7"},
         {"embedded object shows its result, not its data",
          "{\\rtf1{\\object\\objemb{\\*\\objclass Paint}{\\*\\objdata 0102}{\\result R}}}", "R"},
