@@ -103,7 +103,15 @@ void RtfParser::ForgetClosedGroup(const RtfGroupState& closing) {
         case RtfRecorded::None: break;
         }
     }
-    if (closing.field >= 0 && closing.field != outer.field) fields_.resize(size_t(closing.field));
+    if (closing.field >= 0 && closing.field != outer.field) {
+        const QString text = fields_[size_t(closing.field)].TextAtEnd();
+        fields_.resize(size_t(closing.field));
+        if (!text.isEmpty() && outer.destination == RtfDestination::Text && !closing.chars.hidden) {
+            RtfCharState chars = closing.chars;
+            chars.href = outer.chars.href;
+            writer_.AppendText(text, chars);
+        }
+    }
     shapes_.GroupClosed(closing, outer);
 }
 
@@ -111,8 +119,10 @@ void RtfParser::EndDestination(const RtfGroupState& closing) {
     switch (closing.destination) {
     case RtfDestination::Picture:
         if (Current().destination == RtfDestination::Picture || closing.chars.hidden) break;
-        if (const auto shown = shapes_.ClosePicture(Current(), pictures_))
+        if (const auto shown = shapes_.ClosePicture(Current(), pictures_)) {
             writer_.AddPicture(shown->name, shown->size, shown->anchored);
+            ResultShown();
+        }
         break;
     case RtfDestination::FontTable:
         fonts_.EndName(decoder_, documentCodePage_);
@@ -429,7 +439,9 @@ void RtfParser::EmitCharacter(char16_t character) {
     const RtfGroupState& state = Current();
     switch (state.destination) {
     case RtfDestination::Text:
-        if (!state.chars.hidden) writer_.AppendCharacter(character, state.chars);
+        if (state.chars.hidden) break;
+        writer_.AppendCharacter(character, state.chars);
+        ResultShown();
         break;
     case RtfDestination::FontTable: fonts_.AppendNameCharacter(character, decoder_, documentCodePage_); break;
     case RtfDestination::LevelText: writer_.Lists().AppendLevelTextCharacter(character); break;
@@ -458,7 +470,13 @@ void RtfParser::EmitBytes(std::string_view bytes) {
         field.AppendInstruction(text);
     } else if (!state.chars.hidden) {
         writer_.AppendBytes(bytes, CodePage(), state.chars);
+        ResultShown();
     }
+}
+
+// Text or a picture shown inside a field is its result.
+void RtfParser::ResultShown() {
+    if (Current().field >= 0) fields_[size_t(Current().field)].ResultShown();
 }
 
 void RtfParser::EndParagraph(bool pageBreakAfter) {

@@ -61,6 +61,7 @@ private:
 
     void EmitCharacter(char16_t character);
     void EmitBytes(std::string_view bytes);
+    void ResultShown();
     void EndParagraph(bool pageBreakAfter);
     void EndCell(int level);
     void EndRow(int level);

@@ -26,6 +26,11 @@ void RtfTextWriter::AppendBytes(std::string_view bytes, int codePage, const RtfC
     run_.AppendBytes(bytes, codePage);
 }
 
+void RtfTextWriter::AppendText(const QString& text, const RtfCharState& chars) {
+    PrepareRun(chars);
+    for (const QChar c : text) run_.AppendCharacter(c.unicode());
+}
+
 void RtfTextWriter::AddPicture(const QString& name, const QSizeF& size, bool anchored) {
     FlushRun();
     content_.AddPicture(name, size, anchored);

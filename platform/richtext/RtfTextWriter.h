@@ -41,6 +41,7 @@ public:
 
     void AppendCharacter(char16_t character, const RtfCharState& chars);
     void AppendBytes(std::string_view bytes, int codePage, const RtfCharState& chars);
+    void AppendText(const QString& text, const RtfCharState& chars);
     void AddPicture(const QString& name, const QSizeF& size, bool anchored);
     // The list label that the writer wrote (\listtext, \pntext) begins and ends.
     void BeginLabel();

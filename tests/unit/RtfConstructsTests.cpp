@@ -4,6 +4,8 @@
 // each case checks the text shown and where it stands.
 #include "RtfTestSupport.h"
 
+#include "platform/richtext/RtfEquation.h"
+
 #include <QFile>
 #include <QTextBlock>
 #include <QTextFrame>
@@ -131,4 +133,39 @@ TEST(RtfConstructs, ListLabelsOfTheOlderNumbering) {
     // A run of numbered paragraphs counts on; a paragraph without numbering ends it.
     EXPECT_EQ(TextOf(*document), QString::fromUtf8(
         "1.\tOne\n2.\tTwo\n•\tBullet\nPlain paragraph\n(A)\tLetter\n(X)\tWritten label wins\n"));
+}
+
+TEST(RtfConstructs, FieldsWithoutAStoredResult) {
+    const auto document = ReadFixture("fields.rtf");
+    // A formula shows its text; a page number shows nothing on the one page; a stored result is kept.
+    EXPECT_EQ(TextOf(*document), QString::fromUtf8("Fraction: (a+b)/2.\nRoot: ∛x; square: x^2.\nSum: ∑_(i=1)^n i.\n"
+                                                   "Page of one; stored 3.\nKept: one half.\n"));
+    EXPECT_TRUE(FormatOf(*document, "one half").fontItalic());
+}
+
+TEST(RtfConstructs, FormulasInLinearForm) {
+    const std::vector<std::pair<QString, QString>> cases = {
+        {"\\f(1,2)", "1/2"},
+        {"\\f(a+b,c d)", "(a+b)/(c d)"},
+        {"\\r(x)", "√x"},
+        {"\\r(4,a+b)", "∜(a+b)"},
+        {"\\r(5,y)", "5√y"},
+        {"e\\s\\up8(x)", "e^x"},
+        {"a\\s\\do6(i)", "a_i"},
+        {"\\i(0,1,x dx)", "∫_0^1 x dx"},
+        {"\\i\\pr(k,,k)", "∏_k k"},
+        {"\\b(x,y)", "(x,y)"},
+        {"\\b\\lc\\{\\rc\\}(x)", "{x}"},
+        {"\\b\\bc\\[(x)", "[x]"},
+        {"\\l(a,b,c)", "a,b,c"},
+        {"\\a\\al\\co2(1,2,3,4)", "1 2 3 4"},
+        {"\\x(boxed)", "boxed"},
+        {"\\f(\\r(2),2)", "(√2)/2"},
+        {"\\(escaped\\, text\\)", "(escaped, text)"},
+        {"\\f(1,2", "1/2"},
+    };
+    for (const auto& [equation, text] : cases) {
+        SCOPED_TRACE(equation.toStdString());
+        EXPECT_EQ(RtfEquationText(equation), text);
+    }
 }
