@@ -52,13 +52,12 @@ void RtfParagraphContent::PrependLabel(const QString& label, const QTextCharForm
     pieces_.insert(pieces_.begin(), {.text = label, .format = format});
 }
 
-void RtfParagraphContent::Write(RtfDocumentBuilder& builder, const QTextBlockFormat& block,
+bool RtfParagraphContent::Write(RtfDocumentBuilder& builder, const QTextBlockFormat& block,
                                 const QTextCharFormat& mark) const {
-    if (std::any_of(pieces_.begin(), pieces_.end(), [](const Piece& piece) { return piece.anchored; })) {
-        WriteAnchored(builder, block, mark);
-    } else {
-        for (const Piece& piece : pieces_) Write(builder, piece);
-    }
+    if (std::any_of(pieces_.begin(), pieces_.end(), [](const Piece& piece) { return piece.anchored; }))
+        return WriteAnchored(builder, block, mark);
+    for (const Piece& piece : pieces_) Write(builder, piece);
+    return false;
 }
 
 void RtfParagraphContent::Write(RtfDocumentBuilder& builder, const Piece& piece) {
@@ -68,10 +67,11 @@ void RtfParagraphContent::Write(RtfDocumentBuilder& builder, const Piece& piece)
 
 // Spaces beside an anchored picture or a text box would only make empty lines. A text box's frame
 // ends the paragraph before it where it stands, and the text after it goes on after the frame.
-void RtfParagraphContent::WriteAnchored(RtfDocumentBuilder& builder, const QTextBlockFormat& block,
+bool RtfParagraphContent::WriteAnchored(RtfDocumentBuilder& builder, const QTextBlockFormat& block,
                                         const QTextCharFormat& mark) const {
     bool written = false;        // the paragraph being written has something in it
     bool afterAnchored = false;  // ... and that is an anchored picture
+    bool afterFrame = false;     // nothing was written after a text box's frame
     for (const Piece& piece : pieces_) {
         if (IsBlank(piece)) continue;
         if (piece.box) {
@@ -84,13 +84,16 @@ void RtfParagraphContent::WriteAnchored(RtfDocumentBuilder& builder, const QText
                 builder.EndParagraph(piece.box->empty() ? block : piece.box->back().block, mark, false);
             }
             written = afterAnchored = false;
+            afterFrame = true;
             continue;
         }
         if ((piece.anchored || afterAnchored) && written) builder.EndParagraph(block, mark, false);
         Write(builder, piece);
         written = true;
         afterAnchored = piece.anchored;
+        afterFrame = false;
     }
+    return afterFrame;
 }
 
 void RtfWriteRecorded(RtfDocumentBuilder& builder, const RtfRecordedText& text) {

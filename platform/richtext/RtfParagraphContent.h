@@ -46,8 +46,9 @@ public:
 
     // Writes the content at the builder's place. Each anchored picture takes a paragraph of its own,
     // ended with these formats, and the text before and after it goes on in paragraphs of their own;
-    // a text box takes a frame of its own. The last paragraph is left for the mark to end.
-    void Write(RtfDocumentBuilder& builder, const QTextBlockFormat& block, const QTextCharFormat& mark) const;
+    // a text box takes a frame of its own. The last paragraph is left for the mark to end. True when
+    // that paragraph is the empty one after a text box's frame, which needs no mark to end it.
+    bool Write(RtfDocumentBuilder& builder, const QTextBlockFormat& block, const QTextCharFormat& mark) const;
     void Clear() {
         pieces_.clear();
         labelWritten_ = false;
@@ -66,7 +67,7 @@ private:
 
     static bool IsBlank(const Piece& piece);
     static void Write(RtfDocumentBuilder& builder, const Piece& piece);
-    void WriteAnchored(RtfDocumentBuilder& builder, const QTextBlockFormat& block, const QTextCharFormat& mark) const;
+    bool WriteAnchored(RtfDocumentBuilder& builder, const QTextBlockFormat& block, const QTextCharFormat& mark) const;
 
     std::vector<Piece> pieces_;
     size_t labelStart_ = 0;

@@ -65,7 +65,8 @@ void RtfTextWriter::AddNoteMark(const RtfCharState& chars) {
 
 void RtfTextWriter::EndParagraph(const RtfGroupState& state, bool pageBreakAfter) {
     if (!recordings_.empty()) return RecordParagraph(state);
-    WriteParagraphContent(TableLevel(state.para), state);
+    // The paragraph after a text box that ends its paragraph is the next one's already.
+    if (WriteParagraphContent(TableLevel(state.para), state)) return;
     builder_.EndParagraph(BlockFormat(state.para), formats_.CharFormat(state.chars), pageBreakAfter);
 }
 
@@ -107,12 +108,13 @@ void RtfTextWriter::FlushRun() {
     if (!text.isEmpty()) content_.AddText(std::move(text), formats_.CharFormat(run_.State()));
 }
 
-void RtfTextWriter::WriteParagraphContent(int level, const RtfGroupState& state) {
+bool RtfTextWriter::WriteParagraphContent(int level, const RtfGroupState& state) {
     FlushRun();
     AddListLabel(state);
     builder_.EnterTableLevel(level, RowDefinition(level));
-    content_.Write(builder_, BlockFormat(state.para), formats_.CharFormat(state.chars));
+    const bool endsInFrame = content_.Write(builder_, BlockFormat(state.para), formats_.CharFormat(state.chars));
     content_.Clear();
+    return endsInFrame;
 }
 
 // Every paragraph of a list is counted; those whose writer wrote no label get one made.

@@ -71,7 +71,8 @@ public:
 private:
     void PrepareRun(const RtfCharState& chars);
     void FlushRun();
-    void WriteParagraphContent(int level, const RtfGroupState& state);
+    // True when the paragraph ends in a text box's frame (see RtfParagraphContent::Write).
+    bool WriteParagraphContent(int level, const RtfGroupState& state);
     QTextCharFormat NoteMarkFormat(const RtfCharState& chars);
     void AddListLabel(const RtfGroupState& state);
     const QTextBlockFormat& BlockFormat(const RtfParaState& para);

@@ -68,6 +68,7 @@ TEST(RtfConstructs, TextBoxesInline) {
     };
     const std::vector<InlineCase> cases = {
         {"a box opening its paragraph leaves no empty line before it", "{\\rtf1 a\\par{\\shp{\\*\\shpinst{\\shptxt b}}}c}", "a\nb\nc", 1},
+        {"a box ending its paragraph leaves no empty line after it", "{\\rtf1 a{\\shp{\\*\\shpinst{\\shptxt b}}}\\par c}", "a\nb\nc", 1},
         {"a box in a table cell stays in its cell", "{\\rtf1\\intbl x{\\shp{\\*\\shpinst{\\shptxt b}}}\\cell\\row}", "\nx\nb\n\n", 1},
         {"a shape without text is no box", "{\\rtf1 a{\\shp{\\*\\shpinst{\\sp{\\sn fFilled}{\\sv 1}}}}b}", "ab", 0},
         {"a box's tables become paragraphs", "{\\rtf1{\\shp{\\*\\shpinst{\\shptxt\\intbl x\\cell y\\cell\\row}}}}", "\nx\ny\n", 1},
