@@ -14,7 +14,8 @@ constexpr double kTwipsPerPixel = 15.0;
 }  // namespace
 
 RtfParser::RtfParser(QTextDocument& document, RtfPictureStore& pictures)
-    : document_(document), pictures_(pictures), writer_(document, decoder_, fonts_, colors_) {}
+    : document_(document), pictures_(pictures), writer_(document, decoder_, fonts_, colors_, lists_, notes_),
+      numbering_(lists_, fonts_, decoder_) {}
 
 void RtfParser::Parse(std::string_view rtf) {
     RtfTokenizer tokenizer(rtf);
@@ -129,12 +130,8 @@ void RtfParser::EndDestination(const RtfGroupState& closing) {
         writer_.TablesChanged();
         break;
     case RtfDestination::ColorTable: writer_.TablesChanged(); break;
-    case RtfDestination::ListLevel:
-        if (Current().destination != RtfDestination::ListLevel)
-            writer_.Lists().EndLevel(closing, fonts_, decoder_, documentCodePage_);
-        break;
-    case RtfDestination::OldNumbering:
-        if (Current().destination != RtfDestination::OldNumbering) Current().para.numbering = oldNumbering_;
+    case RtfDestination::ListLevel: case RtfDestination::OldNumbering:
+        numbering_.CloseGroup(closing, Current(), documentCodePage_);
         break;
     default: break;
     }
@@ -153,9 +150,9 @@ void RtfParser::OnText(std::string_view bytes) {
     case RtfDestination::Text: case RtfDestination::FieldInstruction: EmitBytes(bytes); break;
     case RtfDestination::Picture: shapes_.AppendPictureHex(bytes); break;
     case RtfDestination::ShapePropertyName: shapes_.AppendPropertyName(bytes, Current()); break;
-    case RtfDestination::LevelText: writer_.Lists().AppendLevelText(bytes); break;
-    case RtfDestination::LevelNumbers: writer_.Lists().AppendLevelNumbers(bytes); break;
-    case RtfDestination::OldNumberingText: AppendOldNumberingText(bytes); break;
+    case RtfDestination::LevelText: case RtfDestination::LevelNumbers: case RtfDestination::OldNumberingText:
+        numbering_.AppendBytes(bytes, Current(), documentCodePage_);
+        break;
     case RtfDestination::ColorTable:
         for (const char c : bytes)
             if (c == ';') colors_.EndEntry();
@@ -177,17 +174,11 @@ void RtfParser::OnHexByte(char byte) {
     switch (Current().destination) {
     case RtfDestination::Text: case RtfDestination::FieldInstruction: EmitBytes(bytes); break;
     case RtfDestination::FontTable: fonts_.AppendNameBytes(bytes); break;
-    case RtfDestination::LevelText: writer_.Lists().AppendLevelText(bytes); break;
-    case RtfDestination::LevelNumbers: writer_.Lists().AppendLevelNumbers(bytes); break;
-    case RtfDestination::OldNumberingText: AppendOldNumberingText(bytes); break;
+    case RtfDestination::LevelText: case RtfDestination::LevelNumbers: case RtfDestination::OldNumberingText:
+        numbering_.AppendBytes(bytes, Current(), documentCodePage_);
+        break;
     default: break;
     }
-}
-
-void RtfParser::AppendOldNumberingText(std::string_view bytes) {
-    QString& text = Current().textAfterNumber ? oldNumbering_.after : oldNumbering_.before;
-    if (text.size() + qsizetype(bytes.size()) <= kMaxOldNumberingText)
-        decoder_.Append(text, bytes, fonts_.CodePage(oldNumberingFont_, documentCodePage_));
 }
 
 void RtfParser::OnControlSymbol(char symbol) {
@@ -198,7 +189,7 @@ void RtfParser::OnControlSymbol(char symbol) {
     case '_': EmitCharacter(u'\u2011'); break;
     case '{': case '}': case '\\': EmitCharacter(char16_t(symbol)); break;
     case '\t': EmitCharacter(u'\t'); break;
-    case '\n': EndParagraph(false); break;
+    case '\n': EndParagraph(Mark::Paragraph); break;
     default: break;
     }
 }
@@ -218,8 +209,8 @@ void RtfParser::OnControlWord(const RtfToken& token, bool starred) {
     case RtfKeywordGroup::TableEntry: OnTableEntryWord(entry.keyword, token.parameter); break;
     case RtfKeywordGroup::Character: ApplyCharacterWord(state.chars, entry.keyword, token, defaultFont_); break;
     case RtfKeywordGroup::Paragraph:
-        if (entry.keyword == RtfKeyword::Paragraph || entry.keyword == RtfKeyword::Section) EndParagraph(false);
-        else if (entry.keyword == RtfKeyword::Page) EndParagraph(true);
+        if (entry.keyword == RtfKeyword::Paragraph || entry.keyword == RtfKeyword::Section) EndParagraph(Mark::Paragraph);
+        else if (entry.keyword == RtfKeyword::Page) EndParagraph(Mark::Page);
         else ApplyParagraphWord(state.para, entry.keyword, token);
         break;
     case RtfKeywordGroup::Table: OnTableWord(entry.keyword, token.parameter); break;
@@ -228,7 +219,7 @@ void RtfParser::OnControlWord(const RtfToken& token, bool starred) {
         if (state.destination == RtfDestination::Picture) shapes_.OnPictureWord(entry.keyword, token.parameter);
         break;
     case RtfKeywordGroup::Note: OnNoteWord(entry.keyword); break;
-    case RtfKeywordGroup::ListWord: OnListWord(entry.keyword, token.parameter, entry.style); break;
+    case RtfKeywordGroup::ListWord: numbering_.OnWord(entry.keyword, token.parameter, entry.style, state); break;
     case RtfKeywordGroup::SpecialCharacter: EmitCharacter(entry.character); break;
     case RtfKeywordGroup::Unknown: break;
     }
@@ -253,10 +244,10 @@ void RtfParser::OnDocumentWord(RtfKeyword keyword, const RtfToken& token, uint8_
         break;
     case RtfKeyword::UnicodeSkip: Current().unicodeSkip = std::max(value, 0); break;
     case RtfKeyword::Unicode: OnUnicode(value); break;
-    case RtfKeyword::FootnoteNumbering: writer_.Notes().SetStyle(RtfNotes::kFootnote, RtfNumberStyle(style)); break;
-    case RtfKeyword::EndnoteNumbering: writer_.Notes().SetStyle(RtfNotes::kEndnote, RtfNumberStyle(style)); break;
-    case RtfKeyword::FootnoteStart: writer_.Notes().SetStart(RtfNotes::kFootnote, value); break;
-    case RtfKeyword::EndnoteStart: writer_.Notes().SetStart(RtfNotes::kEndnote, value); break;
+    case RtfKeyword::FootnoteNumbering: notes_.SetStyle(RtfNotes::kFootnote, RtfNumberStyle(style)); break;
+    case RtfKeyword::EndnoteNumbering: notes_.SetStyle(RtfNotes::kEndnote, RtfNumberStyle(style)); break;
+    case RtfKeyword::FootnoteStart: notes_.SetStart(RtfNotes::kFootnote, value); break;
+    case RtfKeyword::EndnoteStart: notes_.SetStart(RtfNotes::kEndnote, value); break;
     default: break;
     }
 }
@@ -311,74 +302,12 @@ void RtfParser::OnDestinationWord(RtfKeyword keyword) {
     case RtfKeyword::SkippedDestination: read = false; break;
     case RtfKeyword::ListTable: case RtfKeyword::List: case RtfKeyword::ListLevel: case RtfKeyword::LevelText:
     case RtfKeyword::LevelNumbers: case RtfKeyword::ListOverrideEntry: case RtfKeyword::ListOverrideLevel:
-        read = OpenListDestination(keyword, state);
-        break;
-    case RtfKeyword::OldNumbering:
-        read = state.destination == RtfDestination::Text;
-        state.destination = RtfDestination::OldNumbering;
-        oldNumbering_ = RtfOldNumbering();
-        oldNumbering_.kind = RtfOldNumbering::Body;
-        oldNumberingFont_ = state.chars.font;
-        break;
-    case RtfKeyword::OldNumberingBefore: case RtfKeyword::OldNumberingAfter:
-        read = state.destination == RtfDestination::OldNumbering;
-        state.destination = RtfDestination::OldNumberingText;
-        state.textAfterNumber = keyword == RtfKeyword::OldNumberingAfter;
+    case RtfKeyword::OldNumbering: case RtfKeyword::OldNumberingBefore: case RtfKeyword::OldNumberingAfter:
+        read = numbering_.OpenDestination(keyword, state);
         break;
     default: break;  // \nesttableprops, \ud: their content is read as it comes
     }
     if (!read) groups_.StartSkipping();
-}
-
-// The list table and the list override table are read in the document's header; their lists,
-// levels and overrides each begin a group of their own.
-bool RtfParser::OpenListDestination(RtfKeyword keyword, RtfGroupState& state) {
-    const RtfDestination in = state.destination;
-    if (keyword == RtfKeyword::ListTable) {
-        state.destination = RtfDestination::ListTable;
-        return in == RtfDestination::Text;
-    }
-    if (in != RtfDestination::ListTable && in != RtfDestination::ListLevel) return false;
-    switch (keyword) {
-    case RtfKeyword::List: writer_.Lists().BeginList(); break;
-    case RtfKeyword::ListOverrideEntry: writer_.Lists().BeginOverride(); break;
-    case RtfKeyword::ListOverrideLevel: writer_.Lists().BeginOverrideLevel(); break;
-    case RtfKeyword::ListLevel:
-        writer_.Lists().BeginLevel();
-        state.destination = RtfDestination::ListLevel;
-        state.para = RtfParaState();
-        break;
-    case RtfKeyword::LevelText: state.destination = RtfDestination::LevelText; break;
-    case RtfKeyword::LevelNumbers: state.destination = RtfDestination::LevelNumbers; break;
-    default: break;
-    }
-    return true;
-}
-
-// Words of the list tables, of a \pn definition, or a paragraph's \lsN and \ilvlN.
-void RtfParser::OnListWord(RtfKeyword keyword, int value, uint8_t style) {
-    RtfGroupState& state = Current();
-    if (state.destination == RtfDestination::ListTable || state.destination == RtfDestination::ListLevel)
-        return writer_.Lists().OnWord(keyword, value);
-    if (state.destination == RtfDestination::OldNumbering) {
-        RtfOldNumbering& numbering = oldNumbering_;
-        switch (keyword) {
-        case RtfKeyword::OldLevel:
-            numbering.kind = RtfOldNumbering::Level;
-            numbering.level = std::clamp(value, 1, RtfLists::kLevels);
-            break;
-        case RtfKeyword::OldBody: numbering.kind = RtfOldNumbering::Body; break;
-        case RtfKeyword::OldBullet: numbering.kind = RtfOldNumbering::Bullet; break;
-        case RtfKeyword::OldContinued: numbering.kind = RtfOldNumbering::Continued; break;
-        case RtfKeyword::OldStyle: numbering.style = RtfNumberStyle(style); break;
-        case RtfKeyword::OldStart: numbering.start = value; break;
-        case RtfKeyword::OldFont: oldNumberingFont_ = value; break;
-        default: break;
-        }
-        return;
-    }
-    if (keyword == RtfKeyword::ListOverride) state.para.list = value;
-    if (keyword == RtfKeyword::ListLevelNumber) state.para.listLevel = std::clamp(value, 0, RtfLists::kLevels - 1);
 }
 
 // The group's text is a text box's or a note's, kept until the group ends. Groups beyond the deepest
@@ -389,8 +318,7 @@ bool RtfParser::Record(RtfGroupState& state, RtfRecorded recorded) {
     state.listLabel = false;
     ++state.recordings;
     state.recorded = recorded;
-    if (recorded == RtfRecorded::TextBox) writer_.BeginTextBox();
-    else writer_.BeginNote();
+    writer_.BeginRecording();
     return true;
 }
 
@@ -412,10 +340,10 @@ void RtfParser::OnTableEntryWord(RtfKeyword keyword, int value) {
 void RtfParser::OnTableWord(RtfKeyword keyword, int value) {
     const int level = std::max(1, RtfTextWriter::TableLevel(Current().para));
     switch (keyword) {
-    case RtfKeyword::Cell: EndCell(1); break;
-    case RtfKeyword::NestedCell: EndCell(std::max(2, level)); break;
-    case RtfKeyword::Row: EndRow(1); break;
-    case RtfKeyword::NestedRow: EndRow(std::max(2, level)); break;
+    case RtfKeyword::Cell: EndParagraph(Mark::Cell, 1); break;
+    case RtfKeyword::NestedCell: EndParagraph(Mark::Cell, std::max(2, level)); break;
+    case RtfKeyword::Row: EndParagraph(Mark::Row, 1); break;
+    case RtfKeyword::NestedRow: EndParagraph(Mark::Row, std::max(2, level)); break;
     default: ApplyRowWord(writer_.RowDefinition(level), keyword, value, colors_); break;
     }
 }
@@ -444,12 +372,7 @@ void RtfParser::EmitCharacter(char16_t character) {
         ResultShown();
         break;
     case RtfDestination::FontTable: fonts_.AppendNameCharacter(character, decoder_, documentCodePage_); break;
-    case RtfDestination::LevelText: writer_.Lists().AppendLevelTextCharacter(character); break;
-    case RtfDestination::OldNumberingText: {
-        QString& text = state.textAfterNumber ? oldNumbering_.after : oldNumbering_.before;
-        if (text.size() < kMaxOldNumberingText) text.append(QChar(character));
-        break;
-    }
+    case RtfDestination::LevelText: case RtfDestination::OldNumberingText: numbering_.AppendCharacter(character, state); break;
     case RtfDestination::FieldInstruction:
         if (state.field >= 0) {
             const QChar c(character);
@@ -479,22 +402,15 @@ void RtfParser::ResultShown() {
     if (Current().field >= 0) fields_[size_t(Current().field)].ResultShown();
 }
 
-void RtfParser::EndParagraph(bool pageBreakAfter) {
+// A \cell or \row ends the paragraph at the table level given.
+void RtfParser::EndParagraph(Mark mark, int level) {
     if (Current().destination != RtfDestination::Text) return;
     shapes_.ParagraphEnded();
-    writer_.EndParagraph(Current(), pageBreakAfter);
-}
-
-void RtfParser::EndCell(int level) {
-    if (Current().destination != RtfDestination::Text) return;
-    shapes_.ParagraphEnded();
-    writer_.EndCell(level, Current());
-}
-
-void RtfParser::EndRow(int level) {
-    if (Current().destination != RtfDestination::Text) return;
-    shapes_.ParagraphEnded();
-    writer_.EndRow(level, Current());
+    switch (mark) {
+    case Mark::Paragraph: case Mark::Page: writer_.EndParagraph(Current(), mark == Mark::Page); break;
+    case Mark::Cell: writer_.EndCell(level, Current()); break;
+    case Mark::Row: writer_.EndRow(level, Current()); break;
+    }
 }
 
 void RtfParser::FinishDocument() {

@@ -5,6 +5,9 @@
 #include "platform/richtext/RtfFontAndColorTables.h"
 #include "platform/richtext/RtfGroupStack.h"
 #include "platform/richtext/RtfKeywords.h"
+#include "platform/richtext/RtfLists.h"
+#include "platform/richtext/RtfNotes.h"
+#include "platform/richtext/RtfNumberingReader.h"
 #include "platform/richtext/RtfShapeReader.h"
 #include "platform/richtext/RtfState.h"
 #include "platform/richtext/RtfTextWriter.h"
@@ -19,7 +22,7 @@ class RtfPictureStore;
 
 // Reads rich text token by token into a document: follows the groups and their destinations, hands
 // each control word to the part it concerns (the state of the group, the font and colour tables, a
-// row definition, a shape or picture, a field) and the text to the writer. Pictures go into the store
+// row definition, a shape or picture, a field, lists and notes) and the text to the writer. Pictures go into the store
 // given, which belongs to the document.
 class RtfParser {
 public:
@@ -29,8 +32,6 @@ public:
 
     // Text boxes and notes inside text boxes and notes ...; deeper ones are skipped whole.
     static constexpr int kMaxRecordingNesting = 16;
-    // The text a \pn definition puts before or after its number; a bullet or a few characters.
-    static constexpr qsizetype kMaxOldNumberingText = 32;
 
 private:
     RtfGroupState& Current() { return groups_.Current(); }
@@ -54,17 +55,13 @@ private:
     void OnTableWord(RtfKeyword keyword, int value);
     bool Record(RtfGroupState& state, RtfRecorded recorded);
     void OnNoteWord(RtfKeyword keyword);
-    bool OpenListDestination(RtfKeyword keyword, RtfGroupState& state);
-    void OnListWord(RtfKeyword keyword, int value, uint8_t style);
-    void AppendOldNumberingText(std::string_view bytes);
     void OnUnicode(int32_t value);
 
     void EmitCharacter(char16_t character);
     void EmitBytes(std::string_view bytes);
     void ResultShown();
-    void EndParagraph(bool pageBreakAfter);
-    void EndCell(int level);
-    void EndRow(int level);
+    enum class Mark { Paragraph, Page, Cell, Row };
+    void EndParagraph(Mark mark, int level = 0);
     void FinishDocument();
     int CodePage();
 
@@ -73,7 +70,10 @@ private:
     TextDecoder decoder_;
     RtfFontTable fonts_;
     RtfColorTable colors_;
+    RtfLists lists_;
+    RtfNotes notes_;
     RtfTextWriter writer_;
+    RtfNumberingReader numbering_;
     RtfShapeReader shapes_;
     std::vector<RtfField> fields_;  // the fields open, outermost first
     RtfGroupStack groups_;
@@ -85,6 +85,4 @@ private:
     int documentCodePage_ = CodePage::kAnsi;
     int defaultFont_ = -1;
     int defaultTab_ = 720;
-    RtfOldNumbering oldNumbering_;  // the \pn definition being read
-    int oldNumberingFont_ = -1;     // its \pnfN
 };

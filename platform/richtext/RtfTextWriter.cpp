@@ -5,8 +5,8 @@
 #include <utility>
 
 RtfTextWriter::RtfTextWriter(QTextDocument& document, TextDecoder& decoder, const RtfFontTable& fonts,
-                             const RtfColorTable& colors)
-    : builder_(document), formats_(fonts, colors), run_(decoder) {}
+                             const RtfColorTable& colors, RtfLists& lists, RtfNotes& notes)
+    : builder_(document), formats_(fonts, colors), run_(decoder), lists_(lists), notes_(notes) {}
 
 int RtfTextWriter::TableLevel(const RtfParaState& para) {
     return para.inTable ? std::clamp(para.nestLevel, 1, kMaxTableNesting) : 0;

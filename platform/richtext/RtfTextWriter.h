@@ -26,8 +26,9 @@ class TextDecoder;
 // ends: a text box is then shown where it is anchored, notes after the document's text.
 class RtfTextWriter {
 public:
+    // Paragraphs get their labels from lists; notes are written after the text.
     RtfTextWriter(QTextDocument& document, TextDecoder& decoder, const RtfFontTable& fonts,
-                  const RtfColorTable& colors);
+                  const RtfColorTable& colors, RtfLists& lists, RtfNotes& notes);
 
     // Qt lays out a nested table once for every way the tables around it measure their columns,
     // so layout time doubles with each level, and a table at the top is laid out in one go: at
@@ -48,15 +49,11 @@ public:
     void EndLabel();
 
     // The text of a text box or a note begins; it ends with End... in the state in force at its end.
-    void BeginTextBox() { BeginRecording(); }
+    void BeginRecording();
     void EndTextBox(const RtfGroupState& state);
-    void BeginNote() { BeginRecording(); }
     void EndNote(const RtfGroupState& state, RtfNotes::Kind kind);
     // \chftn: a note's automatic mark, shown as a superscript number.
     void AddNoteMark(const RtfCharState& chars);
-    RtfNotes& Notes() { return notes_; }
-    // The lists whose labels paragraphs get where their writer wrote none.
-    RtfLists& Lists() { return lists_; }
 
     // Marks: each ends the paragraph read so far in the state given.
     void EndParagraph(const RtfGroupState& state, bool pageBreakAfter);
@@ -76,7 +73,6 @@ private:
     QTextCharFormat NoteMarkFormat(const RtfCharState& chars);
     void AddListLabel(const RtfGroupState& state);
     const QTextBlockFormat& BlockFormat(const RtfParaState& para);
-    void BeginRecording();
     void RecordParagraph(const RtfGroupState& state);
     RtfRecordedText EndRecording(const RtfGroupState& state);
 
@@ -90,7 +86,7 @@ private:
     RtfTextRun run_;
     RtfParagraphContent content_;
     std::vector<Recording> recordings_;  // innermost last
-    RtfNotes notes_;
-    RtfLists lists_;
+    RtfLists& lists_;
+    RtfNotes& notes_;
     std::array<RtfRowDefinition, kMaxTableNesting + 1> rowDefinitions_;
 };
