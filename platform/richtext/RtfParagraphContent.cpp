@@ -22,34 +22,38 @@ void RtfParagraphContent::AddTextBox(std::shared_ptr<const RtfRecordedText> box)
 }
 
 void RtfParagraphContent::AddNoteMark(const QTextCharFormat& format) {
+    unnumberedMarks_.push_back(pieces_.size());
     pieces_.push_back({.format = format, .noteMark = true});
-}
-
-bool RtfParagraphContent::HasUnnumberedNoteMark() const {
-    return std::any_of(pieces_.begin(), pieces_.end(), [](const Piece& piece) { return piece.noteMark && piece.text.isEmpty(); });
 }
 
 bool RtfParagraphContent::NumberNoteMarks(const QString& number) {
     bool numbered = false;
-    for (Piece& piece : pieces_) {
-        if (!piece.noteMark || !piece.text.isEmpty()) continue;
-        piece.text = number;
+    for (const size_t at : unnumberedMarks_) {
+        pieces_[at].text = number;
         numbered = true;
     }
+    unnumberedMarks_.clear();
     return numbered;
 }
 
 void RtfParagraphContent::PrependNoteMark(const QString& number, const QTextCharFormat& format) {
-    pieces_.insert(pieces_.begin(), {.text = number + u' ', .format = format, .noteMark = true});
+    Prepend({.text = number + u' ', .format = format, .noteMark = true});
+}
+
+void RtfParagraphContent::Prepend(Piece piece) {
+    pieces_.insert(pieces_.begin(), std::move(piece));
+    for (size_t& at : unnumberedMarks_) ++at;
 }
 
 void RtfParagraphContent::DropBlankLabel() {
     const auto label = pieces_.begin() + qsizetype(std::min(labelStart_, pieces_.size()));
-    if (std::all_of(label, pieces_.end(), IsBlank)) pieces_.erase(label, pieces_.end());
+    if (!std::all_of(label, pieces_.end(), IsBlank)) return;
+    pieces_.erase(label, pieces_.end());
+    std::erase_if(unnumberedMarks_, [&](size_t at) { return at >= pieces_.size(); });
 }
 
 void RtfParagraphContent::PrependLabel(const QString& label, const QTextCharFormat& format) {
-    pieces_.insert(pieces_.begin(), {.text = label, .format = format});
+    Prepend({.text = label, .format = format});
 }
 
 bool RtfParagraphContent::Write(RtfDocumentBuilder& builder, const QTextBlockFormat& block,

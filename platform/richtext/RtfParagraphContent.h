@@ -26,7 +26,7 @@ public:
     void AddTextBox(std::shared_ptr<const RtfRecordedText> box);
     // A note's automatic mark, shown in this format once NumberNoteMarks gives it its number.
     void AddNoteMark(const QTextCharFormat& format);
-    bool HasUnnumberedNoteMark() const;
+    bool HasUnnumberedNoteMark() const { return !unnumberedMarks_.empty(); }
     // Gives the marks without a number this one; false when there was none.
     bool NumberNoteMarks(const QString& number);
     // Puts a note's mark, a number followed by a space, before the text.
@@ -51,6 +51,7 @@ public:
     bool Write(RtfDocumentBuilder& builder, const QTextBlockFormat& block, const QTextCharFormat& mark) const;
     void Clear() {
         pieces_.clear();
+        unnumberedMarks_.clear();
         labelWritten_ = false;
     }
 
@@ -66,12 +67,16 @@ private:
     };
 
     static bool IsBlank(const Piece& piece);
+    void Prepend(Piece piece);
     static void Write(RtfDocumentBuilder& builder, const Piece& piece);
     bool WriteAnchored(RtfDocumentBuilder& builder, const QTextBlockFormat& block, const QTextCharFormat& mark) const;
 
     std::vector<Piece> pieces_;
     size_t labelStart_ = 0;
     bool labelWritten_ = false;
+    // Where the note marks without a number are, so that a long paragraph of notes is not searched
+    // again at each note.
+    std::vector<size_t> unnumberedMarks_;
 };
 
 struct RtfRecordedParagraph {
