@@ -46,12 +46,16 @@ void RtfTextWriter::EndLabel() {
     content_.DropBlankLabel();
 }
 
+// A text box or note whose group the document's own group is ends with the document, in Finish,
+// before that group's end comes here.
 void RtfTextWriter::EndTextBox(const RtfGroupState& state) {
+    if (recordings_.empty()) return;
     auto box = std::make_shared<RtfRecordedText>(EndRecording(state));
     content_.AddTextBox(std::move(box));
 }
 
 void RtfTextWriter::EndNote(const RtfGroupState& state, RtfNotes::Kind kind) {
+    if (recordings_.empty()) return;
     RtfRecordedText text = EndRecording(state);
     const QString number = notes_.Add(std::move(text), kind, content_.HasUnnumberedNoteMark(),
                                       NoteMarkFormat(state.chars));

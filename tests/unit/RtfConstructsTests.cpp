@@ -73,6 +73,7 @@ TEST(RtfConstructs, TextBoxesInline) {
         {"a shape without text is no box", "{\\rtf1 a{\\shp{\\*\\shpinst{\\sp{\\sn fFilled}{\\sv 1}}}}b}", "ab", 0},
         {"a box's tables become paragraphs", "{\\rtf1{\\shp{\\*\\shpinst{\\shptxt\\intbl x\\cell y\\cell\\row}}}}", "\nx\ny\n", 1},
         {"a box left open at the end", "{\\rtf1 a{\\shp{\\*\\shpinst{\\shptxt b", "a\nb\n", 1},
+        {"a note begun in the document's own group ends with it, where it stands", "{\\rtf1 a\\footnote b}", "a\nb\n", 1},
     };
     for (const InlineCase& c : cases) {
         SCOPED_TRACE(c.what);
