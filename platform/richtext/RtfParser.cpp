@@ -96,7 +96,8 @@ void RtfParser::PopGroup(bool endDestination) {
 // its content was read or skipped.
 void RtfParser::ForgetClosedGroup(const RtfGroupState& closing) {
     const RtfGroupState& outer = Current();
-    if (closing.recordings > outer.recordings) {
+    // A group may have begun more than one, one word after another: they end together.
+    for (int ended = outer.recordings; ended < closing.recordings; ++ended) {
         switch (closing.recorded) {
         case RtfRecorded::TextBox: writer_.EndTextBox(closing); break;
         case RtfRecorded::Footnote: writer_.EndNote(closing, RtfNotes::kFootnote); break;

@@ -109,6 +109,8 @@ TEST(RtfConstructs, NoteMarks) {
         {"{\\rtf1\\ftnnauc\\ftnstart3 a\\chftn{\\footnote\\chftn  x}}", "aC\n\nC x"},
         {"{\\rtf1 a{\\footnote\\pard x\\par y}b}", "ab\n\nx\ny"},
         {"{\\rtf1 a{\\v\\chftn}{\\footnote x}b}", "ab\n\nx"},
+        // A second \\footnote in a note's group is a note in that note: it ends first.
+        {"{\\rtf1 a{\\footnote x\\footnote y}b}", "ab\n\ny\nx"},
     };
     for (const auto& [rtf, text] : cases) {
         SCOPED_TRACE(rtf);
