@@ -187,7 +187,7 @@ TEST(RtfRobustness, FloodsStayWithinTheBudgets) {
         {"nested rows", "\\intbl\\itap2\\nestcell\\nestrow\\cell\\row ", Builder::kMaxTableCells},
         {"words without a paragraph mark", "wordy ", 2 * Builder::kMaxParagraphLength},
         {"text boxes, each a frame", "{\\shp{\\*\\shpinst{\\shptxt x\\par y}}}", Builder::kMaxTableCells + 100},
-        {"notes, each a paragraph after the text", "a\\chftn{\\footnote\\chftn x\\par y}", Builder::kMaxParagraphs},
+        {"notes, each two paragraphs after the text", "a\\chftn{\\footnote\\chftn x\\par y}", Builder::kMaxParagraphs / 2 + 100},
         // A rectangle drawn as large as a picture is shown.
         {"pictures", "{\\pict\\wmetafile8\\picwgoal245760\\pichgoal245760 "
          "0100" "0900" "0003" "1d000000" "0000" "07000000" "0000" "05000000" "0b02" "0000" "0000"
