@@ -14,7 +14,8 @@ declare -A needs=(
   # The package checked by lintian, and started from its scratch install (with e2e's tools and xprop).
   [package]="dpkg-dev file lintian x11-utils"
   [fuzz]="clang libclang-rt-14-dev"
-  [bench]="libbenchmark-dev hyperfine libjpeg-turbo-progs xvfb"
+  # accessible_walk.py: the e2e suite's display and accessibility bus, without its other tools.
+  [bench]="libbenchmark-dev hyperfine libjpeg-turbo-progs xvfb x11-xkb-utils xkb-data dbus at-spi2-core python3 python3-pyatspi"
   [valgrind]="valgrind"
   # The Windows build (scripts/windows.sh): MinGW-w64 with posix threads, nasm for libjpeg's SIMD
   # code, NSIS for the installer, Debian's Qt host tools and GoogleTest sources; Wine on a virtual
