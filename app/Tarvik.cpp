@@ -2,12 +2,10 @@
 #include "app/Help.h"
 #include "app/Unit1.h"
 #include "platform/application/Application.h"
-#include "platform/application/FontConfigPreload.h"
 #include "resources/VersionInfo.h"
 
 int main(int argc, char** argv) {
-    FontConfigPreload fontConfig;  // loads on another core while Qt sets up
-    TApplication application(argc, argv, &fontConfig);
+    TApplication application(argc, argv);
     VersionInfo::ApplyToApplication();
     application.CreateForm(Form1);
     application.CreateForm(AboutBox);

@@ -55,15 +55,13 @@ void AddOnlyOkButton(QMessageBox& box) {
 
 }  // namespace
 
-TApplication::TApplication(int& argc, char** argv, FontConfigPreload* fontConfig)
+TApplication::TApplication(int& argc, char** argv)
     : QApplication(argc, argv), title_(TitleFromExecutable(QApplication::applicationFilePath())) {
     Application = this;
-    // Work that needs no font goes first, while the font configuration may still load on another core.
     // The interface is Russian throughout, Qt's own texts included.
     InstallQtTranslations(QLocale(QLocale::Russian, QLocale::Russia));
     InstallPlatformAccessibility();
     setWindowIcon(ProgramIcon());
-    if (fontConfig) fontConfig->Join();
     InstallInterfaceFont();
 }
 
