@@ -3,7 +3,6 @@
 #include "platform/accessibility/PlatformAccessibility.h"
 #include "platform/application/InterfaceFont.h"
 #include "platform/application/ProgramIcon.h"
-#include "platform/application/QtTranslations.h"
 #include "platform/application/ScreenFit.h"
 #include "platform/base/Exceptions.h"
 
@@ -58,8 +57,6 @@ void AddOnlyOkButton(QMessageBox& box) {
 TApplication::TApplication(int& argc, char** argv)
     : QApplication(argc, argv), title_(TitleFromExecutable(QApplication::applicationFilePath())) {
     Application = this;
-    // The interface is Russian throughout, Qt's own texts included.
-    InstallQtTranslations(QLocale(QLocale::Russian, QLocale::Russia));
     InstallPlatformAccessibility();
     setWindowIcon(ProgramIcon());
     InstallInterfaceFont();
