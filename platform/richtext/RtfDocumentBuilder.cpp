@@ -2,6 +2,7 @@
 
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextFrame>
 #include <QTextImageFormat>
 #include <QTextTable>
 #include <algorithm>
@@ -127,6 +128,57 @@ void RtfDocumentBuilder::EndRow(int level, const RtfRowDefinition& row) {
     MergeCellsAcross(open, row);
     MergeCellsDown(open, row);
     open.rowEnded = true;
+}
+
+bool RtfDocumentBuilder::BeginFrame(const QTextBlockFormat& before) {
+    if (cells_ >= kMaxTableCells) return false;
+    ++cells_;
+    // An empty paragraph would stand before the frame as an empty line: the frame goes in at the end
+    // of the paragraph before it instead, where that is in the same cell or frame.
+    const QTextBlock previous = cursor_.block().previous();
+    QTextCursor end(previous);
+    end.movePosition(QTextCursor::EndOfBlock);
+    const bool emptyHere = cursor_.block().length() == 1 && previous.isValid() &&
+                           end.currentFrame() == cursor_.currentFrame() &&
+                           (!cursor_.currentTable() || cursor_.currentTable()->cellAt(end) == cursor_.currentTable()->cellAt(cursor_));
+    if (emptyHere) MoveTo(end);
+    else SetBlockFormat(before);
+    frameBeforeEmpty_.push_back(emptyHere);
+    QTextFrameFormat format;
+    format.setBorder(1);
+    format.setBorderBrush(Qt::gray);
+    format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+    format.setPadding(4);
+    format.setTopMargin(4);
+    format.setBottomMargin(4);
+    frames_.push_back(cursor_.insertFrame(format));
+    MoveTo(cursor_);
+    return true;
+}
+
+void RtfDocumentBuilder::EndFrame(const QTextBlockFormat& last) {
+    SetBlockFormat(last);
+    QTextCursor after = frames_.back()->lastCursorPosition();
+    after.movePosition(QTextCursor::NextCharacter);
+    // Qt makes a paragraph after the frame; the empty one that the frame went in before is that one.
+    if (frameBeforeEmpty_.back() && after.block().length() == 1) after.deleteChar();
+    frames_.pop_back();
+    frameBeforeEmpty_.pop_back();
+    MoveTo(after);
+}
+
+void RtfDocumentBuilder::InsertSeparator() {
+    if (document_.blockCount() + 2 > kMaxParagraphs) {
+        InsertText(QString(QChar::LineSeparator), QTextCharFormat());
+        return;
+    }
+    QTextBlockFormat rule;
+    rule.setProperty(QTextFormat::BlockTrailingHorizontalRulerWidth, QTextLength(QTextLength::PercentageLength, 30));
+    // The empty paragraph that a last paragraph mark leaves is the separator's.
+    if (cursor_.block().length() == 1) cursor_.setBlockFormat(rule);
+    else cursor_.insertBlock(rule, QTextCharFormat());
+    cursor_.insertBlock(QTextBlockFormat(), QTextCharFormat());
+    MoveTo(cursor_);
 }
 
 void RtfDocumentBuilder::Finish(const QTextBlockFormat& block) {

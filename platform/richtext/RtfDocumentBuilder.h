@@ -12,6 +12,7 @@
 #include <vector>
 
 class QTextDocument;
+class QTextFrame;
 class QTextTable;
 
 // One edge of a cell: drawn as a line or not.
@@ -77,6 +78,16 @@ public:
     void EndParagraph(const QTextBlockFormat& block, const QTextCharFormat& mark, bool pageBreakAfter);
     void EndCell(int level, const QTextBlockFormat& block, const RtfRowDefinition& row);
     void EndRow(int level, const RtfRowDefinition& row);
+    // A frame for text that stands apart (a text box), where the text is: the paragraph there ends
+    // with this format, unless it is still empty, and the text after the frame goes on in a paragraph
+    // after it. Frames count against the budget of cells; past it, this returns false and nothing
+    // changes.
+    bool BeginFrame(const QTextBlockFormat& before);
+    // Ends the innermost frame, its last paragraph in this format.
+    void EndFrame(const QTextBlockFormat& last);
+    // After the last paragraph: a paragraph drawn as a short line, then a new paragraph for what is
+    // written next, set apart from the text before it; past the budget of paragraphs, a line break.
+    void InsertSeparator();
     // Gives the last paragraph, which no paragraph mark ended, its format.
     void Finish(const QTextBlockFormat& block);
 
@@ -113,6 +124,8 @@ private:
     QTextCursor cursor_;
     QTextCursor edit_;  // holds the edit block open while the builder lives
     std::vector<OpenTable> tables_;
+    std::vector<QTextFrame*> frames_;
+    std::vector<bool> frameBeforeEmpty_;  // per frame: it went in before an empty paragraph
     bool pageBreakBefore_ = false;  // the current paragraph follows a \page
     int piecesBefore_ = 0;  // paragraphs that the current one was broken into before its last
     int lineBreaks_ = 0;

@@ -125,3 +125,21 @@ QTextBlockFormat RtfBlockFormat(const RtfParaState& state) {
     SetTabs(format, state);
     return format;
 }
+
+const QTextCharFormat& RtfFormatCache::CharFormat(const RtfCharState& state) {
+    if (!charFormatValid_ || !(state == charState_)) {
+        charFormat_ = RtfCharFormat(state, fonts_, colors_);
+        charState_ = state;
+        charFormatValid_ = true;
+    }
+    return charFormat_;
+}
+
+const QTextBlockFormat& RtfFormatCache::BlockFormat(const RtfParaState& state) {
+    if (!blockFormatValid_ || !(state == blockState_)) {
+        blockFormat_ = RtfBlockFormat(state);
+        blockState_ = state;
+        blockFormatValid_ = true;
+    }
+    return blockFormat_;
+}

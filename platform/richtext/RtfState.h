@@ -60,7 +60,11 @@ enum class RtfDestination : uint8_t {
     ShapeInstance,     // a shape's box and properties: nothing in it is text
     ShapePropertyName, // the name of a shape property, collected as text
     ShapePicture,      // the value of a shape's picture property: a \pict, nothing else
+    DrawingObject,     // an old drawing object (\do): nothing in it is text but its text box's
 };
+
+// What the text of a group is recorded for, rather than written where it stands.
+enum class RtfRecorded : uint8_t { None, TextBox, Footnote, Endnote };
 
 struct RtfGroupState {
     RtfCharState chars;
@@ -73,4 +77,6 @@ struct RtfGroupState {
     // \shppict that showed a picture is skipped.
     int picturesBeforePreferred = -1;
     bool listLabel = false;  // inside \listtext or \pntext
+    int recordings = 0;      // text boxes and notes open around this group
+    RtfRecorded recorded = RtfRecorded::None;  // the innermost of them
 };

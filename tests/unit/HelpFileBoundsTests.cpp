@@ -6,7 +6,7 @@
 #include "platform/widgets/RichEdit.h"
 #include "platform/base/Exceptions.h"
 #include "platform/richtext/RtfDocumentBuilder.h"
-#include "platform/richtext/RtfParser.h"
+#include "platform/richtext/PlainTextReader.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QElapsedTimer>
@@ -123,16 +123,16 @@ TEST_F(HelpFileBounds, EveryParagraphIsShortAndLaysOutQuickly) {
     const qsizetype size = 1 << 20;
     const std::vector<Case> cases = {
         {"NUL bytes, which are no text", HostileHelpFiles::NulBytes(size), 1},
-        {"one long line", HostileHelpFiles::OneLongLine(size), 1 + size / (TRichEdit::kMaxParagraphLength - 1)},
-        {"empty lines", HostileHelpFiles::EmptyLines(size), 1 + size / TRichEdit::kMaxLinesPerParagraph},
+        {"one long line", HostileHelpFiles::OneLongLine(size), 1 + size / (RtfDocumentBuilder::kMaxParagraphLength - 1)},
+        {"empty lines", HostileHelpFiles::EmptyLines(size), 1 + size / PlainTextReader::kMaxLinesPerParagraph},
         {"empty rich text paragraphs", HostileHelpFiles::EmptyParagraphs(size),
-         RtfDocumentBuilder::kMaxParagraphs + size / TRichEdit::kMaxParagraphLength + 1},
+         RtfDocumentBuilder::kMaxParagraphs + size / RtfDocumentBuilder::kMaxParagraphLength + 1},
         {"tables nested deeper than shown", HostileHelpFiles::NestedTables(2000, 64 << 10), 64 << 10},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         edit_.LoadFromFile(Write(c.bytes));
-        EXPECT_LE(LongestParagraph(), TRichEdit::kMaxParagraphLength);
+        EXPECT_LE(LongestParagraph(), RtfDocumentBuilder::kMaxParagraphLength);
         EXPECT_LE(edit_.document()->blockCount(), c.mostParagraphs);
         const qint64 milliseconds = LayoutMilliseconds();
         RecordProperty(c.what, QByteArray::number(milliseconds).constData());
@@ -141,7 +141,7 @@ TEST_F(HelpFileBounds, EveryParagraphIsShortAndLaysOutQuickly) {
 }
 
 TEST_F(HelpFileBounds, LongLinesKeepTheirText) {
-    const qsizetype limit = TRichEdit::kMaxParagraphLength;
+    const qsizetype limit = RtfDocumentBuilder::kMaxParagraphLength;
     struct Case {
         const char* what;
         QString text;

@@ -1,6 +1,6 @@
 // Plain text goes into the document in pieces as it is decoded: the paragraphs are those of the
 // whole text wherever the pieces end.
-#include "platform/widgets/PlainTextParagraphs.h"
+#include "platform/richtext/PlainTextParagraphs.h"
 
 #include <QTextBlock>
 #include <QTextDocument>

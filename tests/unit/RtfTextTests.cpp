@@ -99,7 +99,7 @@ TEST(RtfText, DestinationsThatAreNotShown) {
         {"tables of the header",
          "{\\rtf1{\\fonttbl{\\f0 Arial;}}{\\colortbl;\\red1\\green2\\blue3;}{\\stylesheet{\\s0 Normal;}}A}", "A"},
         {"document properties", "{\\rtf1{\\info{\\title T}{\\author W}}A}", "A"},
-        {"headers, footers, footnotes", "{\\rtf1{\\header H}{\\footer F}B{\\footnote N}C}", "BC"},
+        {"headers, footers, comments", "{\\rtf1{\\header H}{\\footer F}B{\\*\\annotation N}C}", "BC"},
         {"unknown \\* destination", "{\\rtf1 a{\\*\\unknown {nested} text}b}", "ab"},
         {"known \\* destination", "{\\rtf1 a{\\*\\generator W;}b}", "ab"},
         {"\\bin data inside a skipped group may hold braces", "{\\rtf1 a{\\*\\foo\\bin3 }}}}b}", "ab"},

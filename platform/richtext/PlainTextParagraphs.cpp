@@ -1,4 +1,4 @@
-#include "platform/widgets/PlainTextParagraphs.h"
+#include "platform/richtext/PlainTextParagraphs.h"
 
 #include <QTextDocument>
 
