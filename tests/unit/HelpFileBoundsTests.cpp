@@ -215,8 +215,9 @@ TEST_F(HelpFileBounds, DocumentBudgetsKeepTheText) {
     }
 }
 
-// The view lays a long document out a slice at a time between events, so that no turn of the event
-// loop lays out much of it, and ends with the layout that laying it out at once gives.
+// The view lays a long document out a step at a time between events, so that no turn of the event
+// loop lays out more than a step (a paragraph or two and on to the layout's next resting point), and
+// ends with the layout that laying it out at once gives.
 TEST_F(HelpFileBounds, ViewLaysOutInSlicesBetweenEvents) {
     const QByteArray bytes = HostileHelpFiles::OneLongLine(1 << 20);
     edit_.LoadFromFile(Write(bytes));
@@ -239,7 +240,7 @@ TEST_F(HelpFileBounds, ViewLaysOutInSlicesBetweenEvents) {
     }
     RecordProperty("largest turn, characters", largestTurn);
     EXPECT_EQ(before, document.characterCount());
-    EXPECT_LT(largestTurn, 150000);
+    EXPECT_LE(largestTurn, 3 * RtfDocumentBuilder::kMaxParagraphLength);
 
     QTextDocument atOnce;
     atOnce.setDefaultFont(edit_.document()->defaultFont());
