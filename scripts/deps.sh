@@ -4,7 +4,7 @@
 set -euo pipefail
 
 declare -A needs=(
-  [build]="cmake make g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libjpeg62-turbo-dev libgif-dev qt6-translations-l10n"
+  [build]="cmake make g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libjpeg62-turbo-dev libgif-dev libfontconfig-dev qt6-translations-l10n"
   [test]="libgtest-dev qt6-svg-dev appstream desktop-file-utils binutils-mingw-w64-x86-64 gcc-mingw-w64-x86-64-win32"
   # The built game driven from outside: a virtual display with a us+ru keyboard, a private session
   # bus with the accessibility bus, the AT-SPI client for Debian's python3, real keys and clicks,
