@@ -27,7 +27,7 @@ qsizetype PieceEnd(QByteArrayView bytes, qsizetype start) {
 bool InsertDecoded(QByteArrayView bytes, QTextDocument& document, bool utf8) {
     document.clear();
     PlainTextParagraphs paragraphs(document, RtfDocumentBuilder::kMaxParagraphLength, kMaxLinesPerParagraph,
-                                   RtfDocumentBuilder::kMaxLineBreaks);
+                                   RtfDocumentBuilder::kMaxLineBreaks, RtfDocumentBuilder::kMaxUnbrokenLength);
     TextDecoder windows;
     QString text;
     for (qsizetype start = 0, end = 0; start < bytes.size(); start = end) {

@@ -17,6 +17,13 @@ constexpr double kLargestColumnWidth = 16384.0;
 
 double Pixels(double twips) { return twips / kTwipsPerPixel; }
 
+// Where the text's last space (or other blank, a line break among them) is; -1 where it has none.
+qsizetype LastSpace(QStringView text) {
+    for (qsizetype at = text.size() - 1; at >= 0; --at)
+        if (text[at].isSpace()) return at;
+    return -1;
+}
+
 QTextTableFormat TableFormat(const RtfRowDefinition& row) {
     QTextTableFormat format;
     format.setBorderCollapse(true);
@@ -76,7 +83,8 @@ void RtfDocumentBuilder::EnterTableLevel(int level, const RtfRowDefinition& row)
 }
 
 void RtfDocumentBuilder::InsertText(const QString& text, const QTextCharFormat& format) {
-    const QString kept = WithinLineBreakBudget(text);
+    const qsizetype runBefore = cursor_.position() == unbrokenEndsAt_ ? unbrokenRun_ : 0;
+    const QString kept = WithinLineBreakBudget(WithUnbrokenRunsBroken(text, runBefore));
     if (kept.isEmpty()) return;
     QStringView rest = kept;
     for (;;) {
@@ -91,6 +99,9 @@ void RtfDocumentBuilder::InsertText(const QString& text, const QTextCharFormat& 
         ++piecesBefore_;
     }
     cursor_.insertText(rest.toString(), format);
+    const qsizetype lastSpace = LastSpace(kept);
+    unbrokenRun_ = lastSpace < 0 ? runBefore + kept.size() : kept.size() - lastSpace - 1;
+    unbrokenEndsAt_ = cursor_.position();
 }
 
 void RtfDocumentBuilder::InsertPicture(const QString& name, const QSizeF& size) {
@@ -350,6 +361,27 @@ void RtfDocumentBuilder::BreakParagraph(const QTextBlockFormat& block, const QTe
     }
     SetBlockFormat(block);
     cursor_.insertBlock(block, mark);
+}
+
+// The text with a line break wherever a run of it without a space would grow past kMaxUnbrokenLength,
+// the run of runBefore characters that it continues counted in.
+QString RtfDocumentBuilder::WithUnbrokenRunsBroken(const QString& text, qsizetype runBefore) {
+    if (runBefore + text.size() <= kMaxUnbrokenLength) return text;
+    QString broken;
+    qsizetype run = runBefore, copied = 0;
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        if (text[at].isSpace()) {
+            run = 0;
+        } else if (++run > kMaxUnbrokenLength) {
+            broken += QStringView(text).sliced(copied, at - copied);
+            broken += QChar::LineSeparator;
+            copied = at;
+            run = 1;
+        }
+    }
+    if (copied == 0) return text;
+    broken += QStringView(text).sliced(copied);
+    return broken;
 }
 
 // Past the budget a line break is a space between words: none after a space, so that a flood of

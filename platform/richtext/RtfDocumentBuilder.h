@@ -60,6 +60,11 @@ public:
     // no place to break a line. Text beyond this many characters goes on in a new paragraph of the
     // same format, broken after a space where there is one near the limit.
     static constexpr int kMaxParagraphLength = 10000;
+    // Qt looks for where a line may break from each line's start on to the next place to break, so a
+    // run of text without a space lays out in time growing with the square of its length: a paragraph
+    // of 10,000 such characters took 4-6 ms, in runs of 2,000 under 2 ms. A line break goes into such
+    // a run every this many characters.
+    static constexpr int kMaxUnbrokenLength = 2000;
     // Each paragraph, line and table cell costs Qt memory and layout time of its own, far more than
     // the bytes that make it: a file of nothing but paragraph marks would cost a hundred times its
     // size. Past these counts in a document, paragraph marks break lines instead, line breaks become
@@ -118,6 +123,7 @@ private:
     void SetBlockFormat(const QTextBlockFormat& block);
     void MoveTo(const QTextCursor& cursor);
     void BreakParagraph(const QTextBlockFormat& block, const QTextCharFormat& mark);
+    static QString WithUnbrokenRunsBroken(const QString& text, qsizetype runBefore);
     QString WithinLineBreakBudget(const QString& text);
 
     QTextDocument& document_;
@@ -130,5 +136,7 @@ private:
     int piecesBefore_ = 0;  // paragraphs that the current one was broken into before its last
     int lineBreaks_ = 0;
     int spaceEndsAt_ = -1;  // a position of the cursor just after a space that it put in
+    int unbrokenEndsAt_ = -1;  // a position of the cursor at the end of a run without a space ...
+    qsizetype unbrokenRun_ = 0;  // ... and the length of that run
     int cells_ = 0;
 };

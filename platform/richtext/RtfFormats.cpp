@@ -127,12 +127,13 @@ QTextBlockFormat RtfBlockFormat(const RtfParaState& state) {
 }
 
 const QTextCharFormat& RtfFormatCache::CharFormat(const RtfCharState& state) {
-    if (!charFormatValid_ || !(state == charState_)) {
-        charFormat_ = RtfCharFormat(state, fonts_, colors_);
-        charState_ = state;
-        charFormatValid_ = true;
-    }
-    return charFormat_;
+    for (size_t kept = 0; kept < charFormatsKept_; ++kept)
+        if (charFormats_[kept].state == state) return charFormats_[kept].format;
+    KeptCharFormat& made = charFormats_[nextCharFormat_];
+    made = {state, RtfCharFormat(state, fonts_, colors_)};
+    nextCharFormat_ = (nextCharFormat_ + 1) % kCharFormatsKept;
+    charFormatsKept_ = std::min(charFormatsKept_ + 1, kCharFormatsKept);
+    return made.format;
 }
 
 const QTextBlockFormat& RtfFormatCache::BlockFormat(const RtfParaState& state) {

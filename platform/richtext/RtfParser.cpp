@@ -24,9 +24,29 @@ void RtfParser::Parse(std::string_view rtf) {
         RtfToken token = pictureData ? tokenizer.NextData() : tokenizer.Next();
         if (token.kind == RtfToken::End) break;
         if (fallbackToSkip_ > 0 && SkipFallback(token)) continue;
+        if (GatherText(token)) continue;
+        EmitGatheredText();
         Handle(token);
     }
+    EmitGatheredText();
     FinishDocument();
+}
+
+// Text of the document comes as plain bytes and \'hh escapes side by side (a word of Cyrillic is a
+// dozen escapes); gathered, it goes to the writer in one piece instead of a byte at a time.
+bool RtfParser::GatherText(const RtfToken& token) {
+    if (token.kind != RtfToken::Text && token.kind != RtfToken::HexByte) return false;
+    if (groups_.Skipping() || Current().destination != RtfDestination::Text) return false;
+    starred_ = false;
+    if (token.kind == RtfToken::Text) gatheredText_.append(token.name);
+    else gatheredText_.push_back(char(token.parameter));
+    return true;
+}
+
+void RtfParser::EmitGatheredText() {
+    if (gatheredText_.empty()) return;
+    EmitBytes(gatheredText_);
+    gatheredText_.clear();
 }
 
 // The characters after \uN stand in for it in readers without Unicode: \ucN of them, each plain

@@ -14,6 +14,7 @@
 #include "platform/richtext/RtfTokenizer.h"
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -36,6 +37,8 @@ public:
 private:
     RtfGroupState& Current() { return groups_.Current(); }
 
+    bool GatherText(const RtfToken& token);
+    void EmitGatheredText();
     void Handle(const RtfToken& token);
     bool SkipFallback(RtfToken& token);
     void OpenGroup();
@@ -78,6 +81,7 @@ private:
     std::vector<RtfField> fields_;  // the fields open, outermost first
     RtfGroupStack groups_;
 
+    std::string gatheredText_;    // bytes of text read since the last token of another kind
     bool starred_ = false;        // the last token was \*
     int64_t fallbackToSkip_ = 0;  // characters after \uN that stand in for it
     bool finished_ = false;
