@@ -5,6 +5,9 @@
 #   bench_convert   ConvertAll2Bmp of a 4000 x 3000 JPEG against `djpeg -bmp`; JPEG decoding against djpeg
 #   bench_rtf       throughput of the rich text reader
 #   bench_help_file hostile help files: load time, peak memory, longest stall of the shown view
+#   bench_help_window  the game with the largest help files: its windows, stalls and memory
+#   accessible_walk.py the game with the largest help files on X11 with the accessibility bus: walks
+#                      of the Help window's accessible tree, as a screen reader makes them
 # The other benchmarks draw on Qt's offscreen platform: no X server whose own load would blur them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -19,6 +22,9 @@ for program in build/bench/tests/bench/bench_*; do
   echo "== $(basename "$program")"
   "$program" || failed+=("$(basename "$program")")
 done
+echo "== accessible_walk.py"
+/usr/bin/python3 tests/bench/accessible_walk.py build/bench/app/Tarvik build/bench/tests/bench/bench_help_window ||
+  failed+=(accessible_walk.py)
 if [ ${#failed[@]} -gt 0 ]; then
   echo "failed: ${failed[*]}" >&2
   exit 1

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 declare -A needs=(
-  [build]="cmake make g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libjpeg62-turbo-dev libgif-dev libfontconfig-dev qt6-translations-l10n"
+  [build]="cmake make g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libjpeg62-turbo-dev libgif-dev qt6-translations-l10n"
   [test]="libgtest-dev qt6-svg-dev appstream desktop-file-utils binutils-mingw-w64-x86-64 gcc-mingw-w64-x86-64-win32"
   # The built game driven from outside: a virtual display with a us+ru keyboard, a private session
   # bus with the accessibility bus, the AT-SPI client for Debian's python3, real keys and clicks,
@@ -17,7 +17,8 @@ declare -A needs=(
   # The package checked by lintian, and started from its scratch install (with e2e's tools and xprop).
   [package]="dpkg-dev file lintian x11-utils"
   [fuzz]="clang libclang-rt-14-dev"
-  [bench]="libbenchmark-dev hyperfine libjpeg-turbo-progs xvfb"
+  # accessible_walk.py: the e2e suite's display and accessibility bus, without its other tools.
+  [bench]="libbenchmark-dev hyperfine libjpeg-turbo-progs xvfb x11-xkb-utils xkb-data dbus at-spi2-core python3 python3-pyatspi"
   [valgrind]="valgrind"
   # The Windows build (scripts/windows.sh): MinGW-w64 with posix threads, nasm for libjpeg's SIMD
   # code, NSIS for the installer, GoogleTest's sources, Liberation's serif and mono faces; Wine on a

@@ -21,7 +21,7 @@ fi
 declare -A fixtures=(
   [bitmap]="tests/fixtures/pictures/*.bmp" [icon]="tests/fixtures/pictures/*.ico"
   [jpeg]="tests/fixtures/pictures/*.jpg" [gif]="tests/fixtures/pictures/*.gif"
-  [metafile]="tests/fixtures/pictures/*.wmf tests/fixtures/pictures/*.emf tests/fixtures/metafiles/*.wmf tests/fixtures/metafiles/*.emf" [rtf]="tests/fixtures/rtf/*.rtf tests/fixtures/rtf-writers/*.rtf"
+  [metafile]="tests/fixtures/pictures/*.wmf tests/fixtures/pictures/*.emf tests/fixtures/metafiles/*.wmf tests/fixtures/metafiles/*.emf" [rtf]="tests/fixtures/rtf/*.rtf tests/fixtures/rtf-writers/*.rtf tests/fixtures/rtf-constructs/*.rtf"
 )
 export QT_QPA_PLATFORM=offscreen
 export LSAN_OPTIONS="suppressions=$PWD/tests/fuzz/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"

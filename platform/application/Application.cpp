@@ -5,7 +5,6 @@
 #include "platform/application/InterfaceFont.h"
 #include "platform/application/OwnedWindow.h"
 #include "platform/application/ProgramIcon.h"
-#include "platform/application/QtTranslations.h"
 #include "platform/application/ScreenFit.h"
 #include "platform/base/Exceptions.h"
 
@@ -57,15 +56,11 @@ void AddOnlyOkButton(QMessageBox& box) {
 
 }  // namespace
 
-TApplication::TApplication(int& argc, char** argv, FontConfigPreload* fontConfig)
+TApplication::TApplication(int& argc, char** argv)
     : QApplication(argc, argv), title_(TitleFromExecutable(QApplication::applicationFilePath())) {
     Application = this;
-    // Work that needs no font goes first, while the font configuration may still load on another core.
-    // The interface is Russian throughout, Qt's own texts included.
-    InstallQtTranslations(QLocale(QLocale::Russian, QLocale::Russia));
     InstallPlatformAccessibility();
     setWindowIcon(ProgramIcon());
-    if (fontConfig) fontConfig->Join();
     InstallInterfaceFont();
     InstallFontFallbacks();
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "platform/application/FontConfigPreload.h"
 #include "platform/application/HandlerGuard.h"
 
 #include <QApplication>
@@ -17,8 +16,9 @@ class TApplication : public QApplication {
     Q_OBJECT
 
 public:
-    // A font configuration preload, when given, is joined before the program's first font.
-    TApplication(int& argc, char** argv, FontConfigPreload* fontConfig = nullptr);
+    // Takes its title from the executable's name and sets up what every window shares: the program
+    // icon, the interface font and what screen readers meet of the widgets.
+    TApplication(int& argc, char** argv);
     ~TApplication() override;
 
     const QString& Title() const { return title_; }

@@ -2,7 +2,6 @@
 
 #include "platform/base/Exceptions.h"
 #include "platform/pictures/BitmapFileWriter.h"
-#include "platform/pictures/LargeImage.h"
 
 #include <csetjmp>
 #include <optional>
@@ -150,7 +149,7 @@ private:
 }  // namespace
 
 bool JpegImageSink::Start(int width, int height) {
-    image_ = AllocateLargeImage(width, height, QImage::Format_RGB888);
+    image_ = QImage(width, height, QImage::Format_RGB888);
     return !image_.isNull();
 }
 

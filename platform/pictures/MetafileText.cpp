@@ -26,7 +26,7 @@ void MetafileCanvas::Text(QPointF reference, const QString& text) { Text(referen
 
 void MetafileCanvas::Text(QPointF reference, const QString& text, const TextLayout& layout) {
     const QTransform mapping = LogicalToPainter();
-    if (!IsFinite(mapping) || mapping.determinant() == 0) return;
+    if (!MetafileMapping::IsFinite(mapping) || mapping.determinant() == 0) return;
     if ((layout.options & kOpaque) && layout.rectangle) {
         Drawing([&] { painter_.fillRect(layout.rectangle->normalized(), state_.backgroundColour); }, false);
     }

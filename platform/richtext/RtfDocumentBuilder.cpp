@@ -2,6 +2,7 @@
 
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextFrame>
 #include <QTextImageFormat>
 #include <QTextTable>
 #include <algorithm>
@@ -15,6 +16,13 @@ constexpr double kLargestCellPadding = 100.0;
 constexpr double kLargestColumnWidth = 16384.0;
 
 double Pixels(double twips) { return twips / kTwipsPerPixel; }
+
+// Where the text's last space (or other blank, a line break among them) is; -1 where it has none.
+qsizetype LastSpace(QStringView text) {
+    for (qsizetype at = text.size() - 1; at >= 0; --at)
+        if (text[at].isSpace()) return at;
+    return -1;
+}
 
 QTextTableFormat TableFormat(const RtfRowDefinition& row) {
     QTextTableFormat format;
@@ -75,7 +83,8 @@ void RtfDocumentBuilder::EnterTableLevel(int level, const RtfRowDefinition& row)
 }
 
 void RtfDocumentBuilder::InsertText(const QString& text, const QTextCharFormat& format) {
-    const QString kept = WithinLineBreakBudget(text);
+    const qsizetype runBefore = cursor_.position() == unbrokenEndsAt_ ? unbrokenRun_ : 0;
+    const QString kept = WithinLineBreakBudget(WithUnbrokenRunsBroken(text, runBefore));
     if (kept.isEmpty()) return;
     QStringView rest = kept;
     for (;;) {
@@ -90,6 +99,9 @@ void RtfDocumentBuilder::InsertText(const QString& text, const QTextCharFormat& 
         ++piecesBefore_;
     }
     cursor_.insertText(rest.toString(), format);
+    const qsizetype lastSpace = LastSpace(kept);
+    unbrokenRun_ = lastSpace < 0 ? runBefore + kept.size() : kept.size() - lastSpace - 1;
+    unbrokenEndsAt_ = cursor_.position();
 }
 
 void RtfDocumentBuilder::InsertPicture(const QString& name, const QSizeF& size) {
@@ -127,6 +139,57 @@ void RtfDocumentBuilder::EndRow(int level, const RtfRowDefinition& row) {
     MergeCellsAcross(open, row);
     MergeCellsDown(open, row);
     open.rowEnded = true;
+}
+
+bool RtfDocumentBuilder::BeginFrame(const QTextBlockFormat& before) {
+    if (cells_ >= kMaxTableCells) return false;
+    ++cells_;
+    // An empty paragraph would stand before the frame as an empty line: the frame goes in at the end
+    // of the paragraph before it instead, where that is in the same cell or frame.
+    const QTextBlock previous = cursor_.block().previous();
+    QTextCursor end(previous);
+    end.movePosition(QTextCursor::EndOfBlock);
+    const bool emptyHere = cursor_.block().length() == 1 && previous.isValid() &&
+                           end.currentFrame() == cursor_.currentFrame() &&
+                           (!cursor_.currentTable() || cursor_.currentTable()->cellAt(end) == cursor_.currentTable()->cellAt(cursor_));
+    if (emptyHere) MoveTo(end);
+    else SetBlockFormat(before);
+    frameBeforeEmpty_.push_back(emptyHere);
+    QTextFrameFormat format;
+    format.setBorder(1);
+    format.setBorderBrush(Qt::gray);
+    format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+    format.setPadding(4);
+    format.setTopMargin(4);
+    format.setBottomMargin(4);
+    frames_.push_back(cursor_.insertFrame(format));
+    MoveTo(cursor_);
+    return true;
+}
+
+void RtfDocumentBuilder::EndFrame(const QTextBlockFormat& last) {
+    SetBlockFormat(last);
+    QTextCursor after = frames_.back()->lastCursorPosition();
+    after.movePosition(QTextCursor::NextCharacter);
+    // Qt makes a paragraph after the frame; the empty one that the frame went in before is that one.
+    if (frameBeforeEmpty_.back() && after.block().length() == 1) after.deleteChar();
+    frames_.pop_back();
+    frameBeforeEmpty_.pop_back();
+    MoveTo(after);
+}
+
+void RtfDocumentBuilder::InsertSeparator() {
+    if (document_.blockCount() + 2 > kMaxParagraphs) {
+        InsertText(QString(QChar::LineSeparator), QTextCharFormat());
+        return;
+    }
+    QTextBlockFormat rule;
+    rule.setProperty(QTextFormat::BlockTrailingHorizontalRulerWidth, QTextLength(QTextLength::PercentageLength, 30));
+    // The empty paragraph that a last paragraph mark leaves is the separator's.
+    if (cursor_.block().length() == 1) cursor_.setBlockFormat(rule);
+    else cursor_.insertBlock(rule, QTextCharFormat());
+    cursor_.insertBlock(QTextBlockFormat(), QTextCharFormat());
+    MoveTo(cursor_);
 }
 
 void RtfDocumentBuilder::Finish(const QTextBlockFormat& block) {
@@ -298,6 +361,27 @@ void RtfDocumentBuilder::BreakParagraph(const QTextBlockFormat& block, const QTe
     }
     SetBlockFormat(block);
     cursor_.insertBlock(block, mark);
+}
+
+// The text with a line break wherever a run of it without a space would grow past kMaxUnbrokenLength,
+// the run of runBefore characters that it continues counted in.
+QString RtfDocumentBuilder::WithUnbrokenRunsBroken(const QString& text, qsizetype runBefore) {
+    if (runBefore + text.size() <= kMaxUnbrokenLength) return text;
+    QString broken;
+    qsizetype run = runBefore, copied = 0;
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        if (text[at].isSpace()) {
+            run = 0;
+        } else if (++run > kMaxUnbrokenLength) {
+            broken += QStringView(text).sliced(copied, at - copied);
+            broken += QChar::LineSeparator;
+            copied = at;
+            run = 1;
+        }
+    }
+    if (copied == 0) return text;
+    broken += QStringView(text).sliced(copied);
+    return broken;
 }
 
 // Past the budget a line break is a space between words: none after a space, so that a flood of

@@ -12,6 +12,7 @@
 #include <vector>
 
 class QTextDocument;
+class QTextFrame;
 class QTextTable;
 
 // One edge of a cell: drawn as a line or not.
@@ -59,6 +60,11 @@ public:
     // no place to break a line. Text beyond this many characters goes on in a new paragraph of the
     // same format, broken after a space where there is one near the limit.
     static constexpr int kMaxParagraphLength = 10000;
+    // Qt looks for where a line may break from each line's start on to the next place to break, so a
+    // run of text without a space lays out in time growing with the square of its length: a paragraph
+    // of 10,000 such characters took 4-6 ms, in runs of 2,000 under 2 ms. A line break goes into such
+    // a run every this many characters.
+    static constexpr int kMaxUnbrokenLength = 2000;
     // Each paragraph, line and table cell costs Qt memory and layout time of its own, far more than
     // the bytes that make it: a file of nothing but paragraph marks would cost a hundred times its
     // size. Past these counts in a document, paragraph marks break lines instead, line breaks become
@@ -77,6 +83,16 @@ public:
     void EndParagraph(const QTextBlockFormat& block, const QTextCharFormat& mark, bool pageBreakAfter);
     void EndCell(int level, const QTextBlockFormat& block, const RtfRowDefinition& row);
     void EndRow(int level, const RtfRowDefinition& row);
+    // A frame for text that stands apart (a text box), where the text is: the paragraph there ends
+    // with this format, unless it is still empty, and the text after the frame goes on in a paragraph
+    // after it. Frames count against the budget of cells; past it, this returns false and nothing
+    // changes.
+    bool BeginFrame(const QTextBlockFormat& before);
+    // Ends the innermost frame, its last paragraph in this format.
+    void EndFrame(const QTextBlockFormat& last);
+    // After the last paragraph: a paragraph drawn as a short line, then a new paragraph for what is
+    // written next, set apart from the text before it; past the budget of paragraphs, a line break.
+    void InsertSeparator();
     // Gives the last paragraph, which no paragraph mark ended, its format.
     void Finish(const QTextBlockFormat& block);
 
@@ -107,15 +123,20 @@ private:
     void SetBlockFormat(const QTextBlockFormat& block);
     void MoveTo(const QTextCursor& cursor);
     void BreakParagraph(const QTextBlockFormat& block, const QTextCharFormat& mark);
+    static QString WithUnbrokenRunsBroken(const QString& text, qsizetype runBefore);
     QString WithinLineBreakBudget(const QString& text);
 
     QTextDocument& document_;
     QTextCursor cursor_;
     QTextCursor edit_;  // holds the edit block open while the builder lives
     std::vector<OpenTable> tables_;
+    std::vector<QTextFrame*> frames_;
+    std::vector<bool> frameBeforeEmpty_;  // per frame: it went in before an empty paragraph
     bool pageBreakBefore_ = false;  // the current paragraph follows a \page
     int piecesBefore_ = 0;  // paragraphs that the current one was broken into before its last
     int lineBreaks_ = 0;
     int spaceEndsAt_ = -1;  // a position of the cursor just after a space that it put in
+    int unbrokenEndsAt_ = -1;  // a position of the cursor at the end of a run without a space ...
+    qsizetype unbrokenRun_ = 0;  // ... and the length of that run
     int cells_ = 0;
 };

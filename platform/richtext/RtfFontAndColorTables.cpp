@@ -14,6 +14,22 @@ RtfFontTable::Font* RtfFontTable::Current() {
     return found == fonts_.end() ? nullptr : &found->second;
 }
 
+void RtfFontTable::OnWord(RtfKeyword keyword, int value) {
+    if (keyword == RtfKeyword::Font) return Begin(value);
+    Font* font = Current();
+    if (!font) return;
+    switch (keyword) {
+    case RtfKeyword::FontCharset: font->charset = value; break;
+    case RtfKeyword::FontCodePage: font->codePage = value; break;
+    case RtfKeyword::FontFamilyRoman: font->family = QFont::Serif; break;
+    case RtfKeyword::FontFamilySwiss: font->family = QFont::SansSerif; break;
+    case RtfKeyword::FontFamilyModern: font->family = QFont::Monospace; break;
+    case RtfKeyword::FontFamilyScript: font->family = QFont::Cursive; break;
+    case RtfKeyword::FontFamilyDecor: font->family = QFont::Decorative; break;
+    default: break;
+    }
+}
+
 void RtfFontTable::AppendNameBytes(std::string_view bytes) {
     if (Font* font = Current()) font->undecoded.append(bytes);
 }
@@ -51,6 +67,12 @@ int RtfFontTable::CodePage(int number, int documentCodePage) const {
     if (font->codePage > 0) return font->codePage;
     const int codePage = CodePage::FromCharset(font->charset, documentCodePage);
     return codePage == CodePage::kSymbol ? CodePage::ForSymbolFont(font->name) : codePage;
+}
+
+void RtfColorTable::OnWord(RtfKeyword keyword, int value) {
+    if (keyword == RtfKeyword::Red) SetComponent(red_, value);
+    if (keyword == RtfKeyword::Green) SetComponent(green_, value);
+    if (keyword == RtfKeyword::Blue) SetComponent(blue_, value);
 }
 
 void RtfColorTable::EndEntry() {

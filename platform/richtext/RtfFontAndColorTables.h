@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/richtext/RtfKeywords.h"
+
 #include <QColor>
 #include <QFont>
 #include <QList>
@@ -24,6 +26,8 @@ public:
     // Starts or continues the entry with this number; later properties go to it.
     void Begin(int number);
     Font* Current();
+    // A word of the font table: \fN begins an entry, the others describe the current one.
+    void OnWord(RtfKeyword keyword, int value);
     // Name bytes are decoded in the entry's own code page once they are all there.
     void AppendNameBytes(std::string_view bytes);
     void AppendNameCharacter(char16_t character, TextDecoder& decoder, int documentCodePage);
@@ -45,9 +49,8 @@ private:
 // automatic colour (the text's default).
 class RtfColorTable {
 public:
-    void SetRed(int value) { SetComponent(red_, value); }
-    void SetGreen(int value) { SetComponent(green_, value); }
-    void SetBlue(int value) { SetComponent(blue_, value); }
+    // \redN, \greenN, \blueN of the entry being read.
+    void OnWord(RtfKeyword keyword, int value);
     void EndEntry();
 
     // An invalid colour for the automatic colour and for indices the table does not have.

@@ -125,3 +125,22 @@ QTextBlockFormat RtfBlockFormat(const RtfParaState& state) {
     SetTabs(format, state);
     return format;
 }
+
+const QTextCharFormat& RtfFormatCache::CharFormat(const RtfCharState& state) {
+    for (size_t kept = 0; kept < charFormatsKept_; ++kept)
+        if (charFormats_[kept].state == state) return charFormats_[kept].format;
+    KeptCharFormat& made = charFormats_[nextCharFormat_];
+    made = {state, RtfCharFormat(state, fonts_, colors_)};
+    nextCharFormat_ = (nextCharFormat_ + 1) % kCharFormatsKept;
+    charFormatsKept_ = std::min(charFormatsKept_ + 1, kCharFormatsKept);
+    return made.format;
+}
+
+const QTextBlockFormat& RtfFormatCache::BlockFormat(const RtfParaState& state) {
+    if (!blockFormatValid_ || !(state == blockState_)) {
+        blockFormat_ = RtfBlockFormat(state);
+        blockState_ = state;
+        blockFormatValid_ = true;
+    }
+    return blockFormat_;
+}

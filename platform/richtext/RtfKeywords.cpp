@@ -1,5 +1,7 @@
 #include "platform/richtext/RtfKeywords.h"
 
+#include "platform/richtext/RtfNumbering.h"
+
 #include <unordered_map>
 
 namespace {
@@ -15,6 +17,19 @@ constexpr Named kKeywords[] = {
     {"ansi", {K::Ansi}}, {"mac", {K::Mac}}, {"pc", {K::Pc}}, {"pca", {K::Pca}},
     {"ansicpg", {K::AnsiCodePage}}, {"deff", {K::DefaultFont}}, {"deftab", {K::DefaultTab}},
     {"uc", {K::UnicodeSkip}}, {"u", {K::Unicode}},
+    {"ftnnar", {K::FootnoteNumbering, 0, uint8_t(RtfNumberStyle::Decimal)}},
+    {"ftnnalc", {K::FootnoteNumbering, 0, uint8_t(RtfNumberStyle::LowerLetter)}},
+    {"ftnnauc", {K::FootnoteNumbering, 0, uint8_t(RtfNumberStyle::UpperLetter)}},
+    {"ftnnrlc", {K::FootnoteNumbering, 0, uint8_t(RtfNumberStyle::LowerRoman)}},
+    {"ftnnruc", {K::FootnoteNumbering, 0, uint8_t(RtfNumberStyle::UpperRoman)}},
+    {"ftnnchi", {K::FootnoteNumbering, 0, uint8_t(RtfNumberStyle::Symbols)}},
+    {"aftnnar", {K::EndnoteNumbering, 0, uint8_t(RtfNumberStyle::Decimal)}},
+    {"aftnnalc", {K::EndnoteNumbering, 0, uint8_t(RtfNumberStyle::LowerLetter)}},
+    {"aftnnauc", {K::EndnoteNumbering, 0, uint8_t(RtfNumberStyle::UpperLetter)}},
+    {"aftnnrlc", {K::EndnoteNumbering, 0, uint8_t(RtfNumberStyle::LowerRoman)}},
+    {"aftnnruc", {K::EndnoteNumbering, 0, uint8_t(RtfNumberStyle::UpperRoman)}},
+    {"aftnnchi", {K::EndnoteNumbering, 0, uint8_t(RtfNumberStyle::Symbols)}},
+    {"ftnstart", {K::FootnoteStart}}, {"aftnstart", {K::EndnoteStart}},
 
     {"fonttbl", {K::FontTable}}, {"colortbl", {K::ColorTable}}, {"pict", {K::Picture}},
     {"field", {K::Field}}, {"fldinst", {K::FieldInstruction}}, {"fldrslt", {K::FieldResult}},
@@ -23,25 +38,29 @@ constexpr Named kKeywords[] = {
     {"sn", {K::ShapePropertyName}}, {"sv", {K::ShapePropertyValue}}, {"shprslt", {K::ShapeResult}},
     {"nesttableprops", {K::NestedTableProperties}},
     {"upr", {K::UnicodePair}}, {"ud", {K::UnicodeVersion}}, {"listtext", {K::ListLabel}},
-    {"pntext", {K::ListLabel}},
+    {"pntext", {K::ListLabel}}, {"shptxt", {K::ShapeText}}, {"do", {K::DrawingObject}},
+    {"dptxbxtext", {K::DrawingText}}, {"footnote", {K::Footnote}},
+    {"listtable", {K::ListTable}}, {"listoverridetable", {K::ListTable}}, {"list", {K::List}},
+    {"listlevel", {K::ListLevel}}, {"leveltext", {K::LevelText}}, {"levelnumbers", {K::LevelNumbers}},
+    {"listoverride", {K::ListOverrideEntry}}, {"lfolevel", {K::ListOverrideLevel}},
+    {"pn", {K::OldNumbering}}, {"pntxtb", {K::OldNumberingBefore}}, {"pntxta", {K::OldNumberingAfter}},
 
-    // Text that belongs to the page layout, to notes, to the document's properties or to
-    // definitions (styles, lists, revisions), and data only another program can use.
+    // Text that belongs to the page layout, to comments, to the document's properties or to
+    // definitions (styles, revisions), and data only another program can use.
     {"stylesheet", {K::SkippedDestination}}, {"info", {K::SkippedDestination}},
     {"header", {K::SkippedDestination}}, {"headerl", {K::SkippedDestination}},
     {"headerr", {K::SkippedDestination}}, {"headerf", {K::SkippedDestination}},
     {"footer", {K::SkippedDestination}}, {"footerl", {K::SkippedDestination}},
     {"footerr", {K::SkippedDestination}}, {"footerf", {K::SkippedDestination}},
-    {"footnote", {K::SkippedDestination}}, {"annotation", {K::SkippedDestination}},
+    {"annotation", {K::SkippedDestination}},
     {"atnid", {K::SkippedDestination}}, {"atnauthor", {K::SkippedDestination}},
     {"ftnsep", {K::SkippedDestination}}, {"ftnsepc", {K::SkippedDestination}},
     {"ftncn", {K::SkippedDestination}}, {"aftnsep", {K::SkippedDestination}},
     {"aftnsepc", {K::SkippedDestination}}, {"aftncn", {K::SkippedDestination}},
-    {"listtable", {K::SkippedDestination}}, {"listoverridetable", {K::SkippedDestination}},
     {"revtbl", {K::SkippedDestination}}, {"rsidtbl", {K::SkippedDestination}},
     {"filetbl", {K::SkippedDestination}}, {"pgdsctbl", {K::SkippedDestination}},
-    {"pn", {K::SkippedDestination}}, {"nonesttables", {K::SkippedDestination}}, {"pntxta", {K::SkippedDestination}},
-    {"pntxtb", {K::SkippedDestination}}, {"xe", {K::SkippedDestination}},
+    {"nonesttables", {K::SkippedDestination}}, {"xe", {K::SkippedDestination}},
+    {"listname", {K::SkippedDestination}},
     {"tc", {K::SkippedDestination}}, {"txe", {K::SkippedDestination}},
     {"rxe", {K::SkippedDestination}}, {"template", {K::SkippedDestination}},
     {"docvar", {K::SkippedDestination}},
@@ -119,6 +138,20 @@ constexpr Named kKeywords[] = {
     {"pichgoal", {K::PictureGoalHeight}}, {"picscalex", {K::PictureScaleX}},
     {"picscaley", {K::PictureScaleY}},
 
+    {"ftnalt", {K::Endnote}}, {"chftn", {K::NoteMark}},
+
+    {"listid", {K::ListId}}, {"levelnfc", {K::LevelNumberStyle}}, {"levelnfcn", {K::LevelNumberStyle}},
+    {"levelstartat", {K::LevelStart}}, {"levelfollow", {K::LevelFollow}}, {"levellegal", {K::LevelLegal}},
+    {"levelnorestart", {K::LevelNoRestart}}, {"ls", {K::ListOverride}}, {"ilvl", {K::ListLevelNumber}},
+    {"pnlvl", {K::OldLevel}}, {"pnlvlbody", {K::OldBody}}, {"pnlvlblt", {K::OldBullet}},
+    {"pnlvlcont", {K::OldContinued}}, {"pnstart", {K::OldStart}}, {"pnf", {K::OldFont}},
+    {"pndec", {K::OldStyle, 0, uint8_t(RtfNumberStyle::Decimal)}},
+    {"pnucrm", {K::OldStyle, 0, uint8_t(RtfNumberStyle::UpperRoman)}},
+    {"pnlcrm", {K::OldStyle, 0, uint8_t(RtfNumberStyle::LowerRoman)}},
+    {"pnucltr", {K::OldStyle, 0, uint8_t(RtfNumberStyle::UpperLetter)}},
+    {"pnlcltr", {K::OldStyle, 0, uint8_t(RtfNumberStyle::LowerLetter)}},
+    {"pnord", {K::OldStyle, 0, uint8_t(RtfNumberStyle::Ordinal)}},
+
     {"tab", {K::Character, u'\t'}}, {"line", {K::Character, u'\u2028'}},
     {"emdash", {K::Character, u'\u2014'}}, {"endash", {K::Character, u'\u2013'}},
     {"bullet", {K::Character, u'\u2022'}}, {"lquote", {K::Character, u'\u2018'}},
@@ -142,7 +175,7 @@ const std::unordered_map<std::string_view, RtfKeywordEntry>& KeywordMap() {
 
 RtfKeywordGroup GroupOf(RtfKeyword keyword) {
     const auto within = [keyword](RtfKeyword first, RtfKeyword last) { return keyword >= first && keyword <= last; };
-    if (within(K::Ansi, K::Unicode)) return RtfKeywordGroup::Document;
+    if (within(K::Ansi, K::EndnoteStart)) return RtfKeywordGroup::Document;
     if (within(K::FontTable, K::SkippedDestination)) return RtfKeywordGroup::Destination;
     if (within(K::Font, K::Blue)) return RtfKeywordGroup::TableEntry;
     if (within(K::Plain, K::SmallCaps)) return RtfKeywordGroup::Character;
@@ -150,6 +183,8 @@ RtfKeywordGroup GroupOf(RtfKeyword keyword) {
     if (within(K::RowDefaults, K::BorderWidth)) return RtfKeywordGroup::Table;
     if (within(K::ShapeLeft, K::ShapeBottom)) return RtfKeywordGroup::Shape;
     if (within(K::PngBlip, K::PictureScaleY)) return RtfKeywordGroup::Picture;
+    if (within(K::Endnote, K::NoteMark)) return RtfKeywordGroup::Note;
+    if (within(K::ListId, K::OldFont)) return RtfKeywordGroup::ListWord;
     if (keyword == K::Character) return RtfKeywordGroup::SpecialCharacter;
     return RtfKeywordGroup::Unknown;
 }

@@ -8,11 +8,14 @@
 enum class RtfKeyword : uint8_t {
     Unknown,
     // document header
-    Ansi, Mac, Pc, Pca, AnsiCodePage, DefaultFont, DefaultTab, UnicodeSkip, Unicode,
+    Ansi, Mac, Pc, Pca, AnsiCodePage, DefaultFont, DefaultTab, UnicodeSkip, Unicode, FootnoteNumbering,
+    EndnoteNumbering, FootnoteStart, EndnoteStart,
     // destinations we read
     FontTable, ColorTable, Picture, Field, FieldInstruction, FieldResult, ShapePicture,
     PictureFallback, Shape, ShapeInstance, ShapeProperty, ShapePropertyName, ShapePropertyValue,
-    ShapeResult, NestedTableProperties, UnicodePair, UnicodeVersion, ListLabel,
+    ShapeResult, NestedTableProperties, UnicodePair, UnicodeVersion, ListLabel, ShapeText,
+    DrawingObject, DrawingText, Footnote, ListTable, List, ListLevel, LevelText, LevelNumbers,
+    ListOverrideEntry, ListOverrideLevel, OldNumbering, OldNumberingBefore, OldNumberingAfter,
     // destinations whose content is not shown
     SkippedDestination,
     // font and colour table entries
@@ -35,19 +38,26 @@ enum class RtfKeyword : uint8_t {
     // pictures
     PngBlip, JpegBlip, EmfBlip, WindowsMetafile, DeviceBitmap, OtherPictureFormat, PictureWidth,
     PictureHeight, PictureGoalWidth, PictureGoalHeight, PictureScaleX, PictureScaleY,
+    // notes: the one being read is an endnote; a note's automatic mark
+    Endnote, NoteMark,
+    // lists: their tables' words, a paragraph's list and level, and the older numbering's words
+    ListId, LevelNumberStyle, LevelStart, LevelFollow, LevelLegal, LevelNoRestart, ListOverride,
+    ListLevelNumber, OldLevel, OldBody, OldBullet, OldContinued, OldStyle, OldStart, OldFont,
     // characters
     Character,
 };
 
 // Which part of the reader a word concerns. Each group is a contiguous range of RtfKeyword above.
 enum class RtfKeywordGroup : uint8_t {
-    Unknown, Document, Destination, TableEntry, Character, Paragraph, Table, Shape, Picture, SpecialCharacter
+    Unknown, Document, Destination, TableEntry, Character, Paragraph, Table, Shape, Picture, Note,
+    ListWord, SpecialCharacter
 };
 RtfKeywordGroup GroupOf(RtfKeyword keyword);
 
 struct RtfKeywordEntry {
     RtfKeyword keyword = RtfKeyword::Unknown;
     char16_t character = 0;  // for RtfKeyword::Character: the character the word stands for
+    uint8_t style = 0;       // for the numbering words: the RtfNumberStyle they choose
 };
 
 RtfKeywordEntry LookUpRtfKeyword(std::string_view name);

@@ -1,6 +1,6 @@
 #include "platform/richtext/RtfParser.h"
 
-#include "platform/richtext/RtfFormats.h"
+#include "platform/richtext/RtfPropertyWords.h"
 
 #include <QTextDocument>
 #include <QTextOption>
@@ -10,43 +10,43 @@
 namespace {
 
 constexpr double kTwipsPerPixel = 15.0;
-// The largest font size Word accepts, in half-points.
-constexpr int kLargestFontSize = 3276;
-
-bool IsOn(const RtfToken& token) { return !token.hasParameter || token.parameter != 0; }
-
-bool IsSpace(QChar c) { return c.isSpace(); }
 
 }  // namespace
 
-bool RtfParser::IsBlank(const Piece& piece) {
-    return piece.picture.isEmpty() && std::all_of(piece.text.begin(), piece.text.end(), IsSpace);
-}
-
-RtfParser::RtfParser(QTextDocument& document)
-    : document_(document), builder_(document), pictures_(RtfPictureStore::Renew(document)) {
-    groups_.emplace_back();
-}
+RtfParser::RtfParser(QTextDocument& document, RtfPictureStore& pictures)
+    : document_(document), pictures_(pictures), writer_(document, decoder_, fonts_, colors_, lists_, notes_),
+      numbering_(lists_, fonts_, decoder_) {}
 
 void RtfParser::Parse(std::string_view rtf) {
     RtfTokenizer tokenizer(rtf);
     while (!finished_) {
-        const bool pictureData = skipDepth_ == 0 && Current().destination == RtfDestination::Picture;
+        const bool pictureData = !groups_.Skipping() && Current().destination == RtfDestination::Picture;
         RtfToken token = pictureData ? tokenizer.NextData() : tokenizer.Next();
         if (token.kind == RtfToken::End) break;
         if (fallbackToSkip_ > 0 && SkipFallback(token)) continue;
+        if (GatherText(token)) continue;
+        EmitGatheredText();
         Handle(token);
     }
+    EmitGatheredText();
     FinishDocument();
 }
 
-int RtfParser::CurrentLevel() {
-    const RtfParaState& para = Current().para;
-    return para.inTable ? std::clamp(para.nestLevel, 1, kMaxTableNesting) : 0;
+// Text of the document comes as plain bytes and \'hh escapes side by side (a word of Cyrillic is a
+// dozen escapes); gathered, it goes to the writer in one piece instead of a byte at a time.
+bool RtfParser::GatherText(const RtfToken& token) {
+    if (token.kind != RtfToken::Text && token.kind != RtfToken::HexByte) return false;
+    if (groups_.Skipping() || Current().destination != RtfDestination::Text) return false;
+    starred_ = false;
+    if (token.kind == RtfToken::Text) gatheredText_.append(token.name);
+    else gatheredText_.push_back(char(token.parameter));
+    return true;
 }
 
-RtfRowDefinition& RtfParser::RowDefinition(int level) {
-    return rowDefinitions_[size_t(std::clamp(level, 1, kMaxTableNesting))];
+void RtfParser::EmitGatheredText() {
+    if (gatheredText_.empty()) return;
+    EmitBytes(gatheredText_);
+    gatheredText_.clear();
 }
 
 // The characters after \uN stand in for it in readers without Unicode: \ucN of them, each plain
@@ -69,14 +69,14 @@ bool RtfParser::SkipFallback(RtfToken& token) {
 void RtfParser::Handle(const RtfToken& token) {
     if (token.kind == RtfToken::GroupStart) return OpenGroup();
     if (token.kind == RtfToken::GroupEnd) return CloseGroup();
-    if (skipDepth_ > 0) return;
+    if (groups_.Skipping()) return;
     if (Current().destination == RtfDestination::UnicodeChoice) return ChooseUnicodeVersion(token);
     const bool starred = std::exchange(starred_, false);
     switch (token.kind) {
     case RtfToken::Text: OnText(token.name); break;
     case RtfToken::HexByte: OnHexByte(char(token.parameter)); break;
     case RtfToken::Binary:
-        if (Current().destination == RtfDestination::Picture) picture_.AppendBinary(token.name);
+        if (Current().destination == RtfDestination::Picture) shapes_.AppendPictureBinary(token.name);
         break;
     case RtfToken::ControlSymbol: OnControlSymbol(token.symbol); break;
     case RtfToken::ControlWord: OnControlWord(token, starred); break;
@@ -86,98 +86,93 @@ void RtfParser::Handle(const RtfToken& token) {
 
 void RtfParser::OpenGroup() {
     starred_ = false;
-    if (skipDepth_ > 0) {
-        ++skipDepth_;
-        return;
-    }
-    if (groups_.size() >= kMaxGroupDepth) {
-        ++overflowDepth_;
-        return;
-    }
-    RtfGroupState state = Current();
-    if (state.destination == RtfDestination::UnicodePair) state.destination = RtfDestination::UnicodeChoice;
-    groups_.push_back(std::move(state));
+    if (groups_.Open() && Current().destination == RtfDestination::UnicodePair)
+        Current().destination = RtfDestination::UnicodeChoice;
 }
 
 void RtfParser::CloseGroup() {
     starred_ = false;
-    if (skipDepth_ > 0) {
-        if (--skipDepth_ > 0) return;
-        // The skipped group itself ends; nothing in it was read, so there is nothing to finish.
-        if (overflowDepth_ > 0) --overflowDepth_;
-        else PopGroup(false);
-        return;
+    switch (groups_.Close()) {
+    case RtfGroupStack::Closed::Inner: break;
+    // Nothing in a skipped group was read, so there is nothing of it to finish.
+    case RtfGroupStack::Closed::Skipped: PopGroup(false); break;
+    case RtfGroupStack::Closed::Read: PopGroup(true); break;
     }
-    if (overflowDepth_ > 0) {
-        --overflowDepth_;
-        return;
-    }
-    PopGroup(true);
 }
 
 void RtfParser::PopGroup(bool endDestination) {
-    if (groups_.size() <= 1) {
+    if (groups_.Depth() <= 1) {
         finished_ = true;  // a closing brace with no group open: the document is over
         return;
     }
-    if (groups_.size() == 2) FinishDocument();
-    RtfGroupState closing = std::move(groups_.back());
-    groups_.pop_back();
+    if (groups_.Depth() == 2) FinishDocument();
+    const RtfGroupState closing = groups_.Pop();
     if (endDestination) EndDestination(closing);
     ForgetClosedGroup(closing);
-    if (groups_.size() == 1) finished_ = true;
+    if (groups_.Depth() == 1) finished_ = true;
 }
 
-// A field, a shape or a \shppict ends with the group that began it.
+// A field, a shape, a \shppict, a text box or a note ends with the group that began it, whether
+// its content was read or skipped.
 void RtfParser::ForgetClosedGroup(const RtfGroupState& closing) {
     const RtfGroupState& outer = Current();
-    if (closing.field >= 0 && closing.field != outer.field) fields_.resize(size_t(closing.field));
-    if (closing.shape >= 0 && closing.shape != outer.shape) shapes_.resize(size_t(closing.shape));
-    if (closing.picturesBeforePreferred >= 0 && outer.picturesBeforePreferred < 0)
-        preferredPictureShown_ = picturesShown_ > closing.picturesBeforePreferred;
+    // A group may have begun more than one, one word after another: they end together.
+    for (int ended = outer.recordings; ended < closing.recordings; ++ended) {
+        switch (closing.recorded) {
+        case RtfRecorded::TextBox: writer_.EndTextBox(closing); break;
+        case RtfRecorded::Footnote: writer_.EndNote(closing, RtfNotes::kFootnote); break;
+        case RtfRecorded::Endnote: writer_.EndNote(closing, RtfNotes::kEndnote); break;
+        case RtfRecorded::None: break;
+        }
+    }
+    if (closing.field >= 0 && closing.field != outer.field) {
+        const QString text = fields_[size_t(closing.field)].TextAtEnd();
+        fields_.resize(size_t(closing.field));
+        if (!text.isEmpty() && outer.destination == RtfDestination::Text && !closing.chars.hidden) {
+            RtfCharState chars = closing.chars;
+            chars.href = outer.chars.href;
+            writer_.AppendText(text, chars);
+        }
+    }
+    shapes_.GroupClosed(closing, outer);
 }
 
 void RtfParser::EndDestination(const RtfGroupState& closing) {
-    const RtfDestination outer = Current().destination;
     switch (closing.destination) {
     case RtfDestination::Picture:
-        if (outer != RtfDestination::Picture && !closing.chars.hidden) InsertPicture();
+        if (Current().destination == RtfDestination::Picture || closing.chars.hidden) break;
+        if (const auto shown = shapes_.ClosePicture(Current(), pictures_)) {
+            writer_.AddPicture(shown->name, shown->size, shown->anchored);
+            ResultShown();
+        }
         break;
     case RtfDestination::FontTable:
         fonts_.EndName(decoder_, documentCodePage_);
-        charFormatValid_ = false;
+        writer_.TablesChanged();
         break;
-    case RtfDestination::ColorTable: charFormatValid_ = false; break;
+    case RtfDestination::ColorTable: writer_.TablesChanged(); break;
+    case RtfDestination::ListLevel: case RtfDestination::OldNumbering:
+        numbering_.CloseGroup(closing, Current(), documentCodePage_);
+        break;
     default: break;
     }
-    if (closing.listLabel && !Current().listLabel) DropBlankLabel();
-}
-
-// A list level without a number still writes its label, a lone tab, which the word processors do
-// not show.
-void RtfParser::DropBlankLabel() {
-    FlushRun();
-    const auto label = paragraph_.begin() + qsizetype(std::min(labelStart_, paragraph_.size()));
-    if (std::all_of(label, paragraph_.end(), IsBlank)) paragraph_.erase(label, paragraph_.end());
+    if (closing.listLabel && !Current().listLabel) writer_.EndLabel();
 }
 
 // A group inside \upr is either the 8-bit version, skipped, or {\*\ud ...}, read as text.
 void RtfParser::ChooseUnicodeVersion(const RtfToken& token) {
     if (token.kind == RtfToken::ControlSymbol && token.symbol == '*') return;
     if (token.kind == RtfToken::ControlWord && token.name == "ud") Current().destination = RtfDestination::Text;
-    else StartSkipping();
+    else groups_.StartSkipping();
 }
 
 void RtfParser::OnText(std::string_view bytes) {
     switch (Current().destination) {
-    case RtfDestination::Text: EmitBytes(bytes); break;
-    case RtfDestination::Picture: picture_.AppendHex(bytes); break;
-    case RtfDestination::ShapePropertyName:
-        if (Current().shape >= 0) {
-            QString& name = shapes_[size_t(Current().shape)].propertyName;
-            if (name.size() + qsizetype(bytes.size()) <= RtfShape::kMaxPropertyName)
-                name += QLatin1String(bytes.data(), qsizetype(bytes.size()));
-        }
+    case RtfDestination::Text: case RtfDestination::FieldInstruction: EmitBytes(bytes); break;
+    case RtfDestination::Picture: shapes_.AppendPictureHex(bytes); break;
+    case RtfDestination::ShapePropertyName: shapes_.AppendPropertyName(bytes, Current()); break;
+    case RtfDestination::LevelText: case RtfDestination::LevelNumbers: case RtfDestination::OldNumberingText:
+        numbering_.AppendBytes(bytes, Current(), documentCodePage_);
         break;
     case RtfDestination::ColorTable:
         for (const char c : bytes)
@@ -191,7 +186,6 @@ void RtfParser::OnText(std::string_view bytes) {
         }
         fonts_.AppendNameBytes(bytes);
         break;
-    case RtfDestination::FieldInstruction: EmitBytes(bytes); break;
     default: break;
     }
 }
@@ -201,6 +195,9 @@ void RtfParser::OnHexByte(char byte) {
     switch (Current().destination) {
     case RtfDestination::Text: case RtfDestination::FieldInstruction: EmitBytes(bytes); break;
     case RtfDestination::FontTable: fonts_.AppendNameBytes(bytes); break;
+    case RtfDestination::LevelText: case RtfDestination::LevelNumbers: case RtfDestination::OldNumberingText:
+        numbering_.AppendBytes(bytes, Current(), documentCodePage_);
+        break;
     default: break;
     }
 }
@@ -213,7 +210,7 @@ void RtfParser::OnControlSymbol(char symbol) {
     case '_': EmitCharacter(u'\u2011'); break;
     case '{': case '}': case '\\': EmitCharacter(char16_t(symbol)); break;
     case '\t': EmitCharacter(u'\t'); break;
-    case '\n': OnParagraphEnd(false); break;
+    case '\n': EndParagraph(Mark::Paragraph); break;
     default: break;
     }
 }
@@ -223,24 +220,33 @@ void RtfParser::OnControlWord(const RtfToken& token, bool starred) {
     const RtfKeywordGroup group = GroupOf(entry.keyword);
     // \* marks a destination that readers who do not know it must skip whole.
     if (starred && (group != RtfKeywordGroup::Destination || entry.keyword == RtfKeyword::SkippedDestination)) {
-        StartSkipping();
+        groups_.StartSkipping();
         return;
     }
+    RtfGroupState& state = Current();
     switch (group) {
-    case RtfKeywordGroup::Document: OnDocumentWord(entry.keyword, token); break;
+    case RtfKeywordGroup::Document: OnDocumentWord(entry.keyword, token, entry.style); break;
     case RtfKeywordGroup::Destination: OnDestinationWord(entry.keyword); break;
     case RtfKeywordGroup::TableEntry: OnTableEntryWord(entry.keyword, token.parameter); break;
-    case RtfKeywordGroup::Character: OnCharacterWord(entry.keyword, token); break;
-    case RtfKeywordGroup::Paragraph: OnParagraphWord(entry.keyword, token); break;
+    case RtfKeywordGroup::Character: ApplyCharacterWord(state.chars, entry.keyword, token, defaultFont_); break;
+    case RtfKeywordGroup::Paragraph:
+        if (entry.keyword == RtfKeyword::Paragraph || entry.keyword == RtfKeyword::Section) EndParagraph(Mark::Paragraph);
+        else if (entry.keyword == RtfKeyword::Page) EndParagraph(Mark::Page);
+        else ApplyParagraphWord(state.para, entry.keyword, token);
+        break;
     case RtfKeywordGroup::Table: OnTableWord(entry.keyword, token.parameter); break;
-    case RtfKeywordGroup::Shape: OnShapeWord(entry.keyword, token.parameter); break;
-    case RtfKeywordGroup::Picture: OnPictureWord(entry.keyword, token.parameter); break;
+    case RtfKeywordGroup::Shape: shapes_.OnShapeWord(entry.keyword, token.parameter, state); break;
+    case RtfKeywordGroup::Picture:
+        if (state.destination == RtfDestination::Picture) shapes_.OnPictureWord(entry.keyword, token.parameter);
+        break;
+    case RtfKeywordGroup::Note: OnNoteWord(entry.keyword); break;
+    case RtfKeywordGroup::ListWord: numbering_.OnWord(entry.keyword, token.parameter, entry.style, state); break;
     case RtfKeywordGroup::SpecialCharacter: EmitCharacter(entry.character); break;
     case RtfKeywordGroup::Unknown: break;
     }
 }
 
-void RtfParser::OnDocumentWord(RtfKeyword keyword, const RtfToken& token) {
+void RtfParser::OnDocumentWord(RtfKeyword keyword, const RtfToken& token, uint8_t style) {
     const int value = token.parameter;
     switch (keyword) {
     case RtfKeyword::Ansi: documentCodePage_ = CodePage::kAnsi; break;
@@ -259,28 +265,34 @@ void RtfParser::OnDocumentWord(RtfKeyword keyword, const RtfToken& token) {
         break;
     case RtfKeyword::UnicodeSkip: Current().unicodeSkip = std::max(value, 0); break;
     case RtfKeyword::Unicode: OnUnicode(value); break;
+    case RtfKeyword::FootnoteNumbering: notes_.SetStyle(RtfNotes::kFootnote, RtfNumberStyle(style)); break;
+    case RtfKeyword::EndnoteNumbering: notes_.SetStyle(RtfNotes::kEndnote, RtfNumberStyle(style)); break;
+    case RtfKeyword::FootnoteStart: notes_.SetStart(RtfNotes::kFootnote, value); break;
+    case RtfKeyword::EndnoteStart: notes_.SetStart(RtfNotes::kEndnote, value); break;
     default: break;
     }
 }
 
 void RtfParser::OnDestinationWord(RtfKeyword keyword) {
     RtfGroupState& state = Current();
+    bool read = true;
     switch (keyword) {
     case RtfKeyword::FontTable: state.destination = RtfDestination::FontTable; break;
     case RtfKeyword::ColorTable: state.destination = RtfDestination::ColorTable; break;
     case RtfKeyword::Picture:
         state.destination = RtfDestination::Picture;
-        picture_ = RtfPicture();
+        shapes_.OpenPicture();
         break;
     case RtfKeyword::Field:
         // Groups beyond the deepest share its state, so they could not end the field.
-        if (overflowDepth_ > 0) return StartSkipping();
+        read = !groups_.Overflowing();
+        if (!read) break;
         state.field = int(fields_.size());
         fields_.emplace_back();
         break;
     case RtfKeyword::FieldInstruction:
-        if (state.field < 0) StartSkipping();
-        else state.destination = RtfDestination::FieldInstruction;
+        read = state.field >= 0;
+        if (read) state.destination = RtfDestination::FieldInstruction;
         break;
     case RtfKeyword::FieldResult:
         state.destination = RtfDestination::Text;
@@ -292,207 +304,68 @@ void RtfParser::OnDestinationWord(RtfKeyword keyword) {
     case RtfKeyword::UnicodePair: state.destination = RtfDestination::UnicodePair; break;
     case RtfKeyword::ListLabel:
         if (state.listLabel || state.destination != RtfDestination::Text) break;
-        FlushRun();
-        labelStart_ = paragraph_.size();
+        writer_.BeginLabel();
         state.listLabel = true;
         break;
-    case RtfKeyword::ShapePicture: state.picturesBeforePreferred = picturesShown_; break;
-    case RtfKeyword::PictureFallback:
-        if (std::exchange(preferredPictureShown_, false)) StartSkipping();
-        break;
-    case RtfKeyword::Shape: OpenShape(state); break;
+    case RtfKeyword::ShapePicture: shapes_.OpenPreferred(state); break;
+    case RtfKeyword::PictureFallback: read = shapes_.OpenFallback(); break;
+    case RtfKeyword::Shape: read = !groups_.Overflowing() && shapes_.OpenShape(state); break;
     case RtfKeyword::ShapeInstance: case RtfKeyword::ShapeProperty: case RtfKeyword::ShapePropertyName:
-    case RtfKeyword::ShapePropertyValue: OpenShapeProperty(keyword, state); break;
-    case RtfKeyword::ShapeResult:
-        if (state.shape >= 0 && picturesShown_ > shapes_[size_t(state.shape)].picturesBefore) StartSkipping();
+    case RtfKeyword::ShapePropertyValue: read = shapes_.OpenProperty(keyword, state); break;
+    case RtfKeyword::ShapeResult: read = shapes_.OpenResult(state); break;
+    case RtfKeyword::ShapeText:
+        read = state.shape >= 0;
+        if (read) shapes_.TextBoxShown();
+        [[fallthrough]];
+    case RtfKeyword::DrawingText: read = read && Record(state, RtfRecorded::TextBox); break;
+    case RtfKeyword::DrawingObject: state.destination = RtfDestination::DrawingObject; break;
+    case RtfKeyword::Footnote: read = state.destination == RtfDestination::Text && Record(state, RtfRecorded::Footnote); break;
+    case RtfKeyword::SkippedDestination: read = false; break;
+    case RtfKeyword::ListTable: case RtfKeyword::List: case RtfKeyword::ListLevel: case RtfKeyword::LevelText:
+    case RtfKeyword::LevelNumbers: case RtfKeyword::ListOverrideEntry: case RtfKeyword::ListOverrideLevel:
+    case RtfKeyword::OldNumbering: case RtfKeyword::OldNumberingBefore: case RtfKeyword::OldNumberingAfter:
+        read = numbering_.OpenDestination(keyword, state);
         break;
-    case RtfKeyword::SkippedDestination: StartSkipping(); break;
     default: break;  // \nesttableprops, \ud: their content is read as it comes
     }
+    if (!read) groups_.StartSkipping();
 }
 
-void RtfParser::OpenShape(RtfGroupState& state) {
-    if (overflowDepth_ > 0 || shapes_.size() >= kMaxShapeNesting) return StartSkipping();
-    RtfShape shape;
-    shape.inGroup = state.shape >= 0;
-    shape.picturesBefore = picturesShown_;
-    state.shape = int(shapes_.size());
-    shapes_.push_back(shape);
+// The group's text is a text box's or a note's, kept until the group ends. Groups beyond the deepest
+// share its state, so they could not end it.
+bool RtfParser::Record(RtfGroupState& state, RtfRecorded recorded) {
+    if (groups_.Overflowing() || state.recordings >= kMaxRecordingNesting) return false;
+    state.destination = RtfDestination::Text;
+    state.listLabel = false;
+    ++state.recordings;
+    state.recorded = recorded;
+    writer_.BeginRecording();
+    return true;
 }
 
-// Of a shape's properties ({\sp{\sn name}{\sv value}}) only the picture (pib) is read; the rest
-// of the shape's instructions are for drawing it, never text.
-void RtfParser::OpenShapeProperty(RtfKeyword keyword, RtfGroupState& state) {
-    if (state.shape < 0) return StartSkipping();
-    RtfShape& shape = shapes_[size_t(state.shape)];
-    switch (keyword) {
-    case RtfKeyword::ShapeInstance: state.destination = RtfDestination::ShapeInstance; break;
-    case RtfKeyword::ShapeProperty: shape.propertyName.clear(); break;
-    case RtfKeyword::ShapePropertyName: state.destination = RtfDestination::ShapePropertyName; break;
-    case RtfKeyword::ShapePropertyValue:
-        if (shape.propertyName != QLatin1String("pib")) return StartSkipping();
-        state.destination = RtfDestination::ShapePicture;
-        break;
-    default: break;
-    }
+void RtfParser::OnNoteWord(RtfKeyword keyword) {
+    RtfGroupState& state = Current();
+    if (keyword == RtfKeyword::Endnote && state.recorded == RtfRecorded::Footnote) state.recorded = RtfRecorded::Endnote;
+    if (keyword == RtfKeyword::NoteMark && state.destination == RtfDestination::Text && !state.chars.hidden)
+        writer_.AddNoteMark(state.chars);
 }
 
-void RtfParser::OnShapeWord(RtfKeyword keyword, int value) {
-    const RtfGroupState& state = Current();
-    if (state.destination != RtfDestination::ShapeInstance || state.shape < 0) return;
-    RtfShape& shape = shapes_[size_t(state.shape)];
-    switch (keyword) {
-    case RtfKeyword::ShapeLeft: shape.left = value; break;
-    case RtfKeyword::ShapeTop: shape.top = value; break;
-    case RtfKeyword::ShapeRight: shape.right = value; break;
-    case RtfKeyword::ShapeBottom: shape.bottom = value; break;
-    default: break;
-    }
-}
-
+// \fN outside the font table chooses the font of the text.
 void RtfParser::OnTableEntryWord(RtfKeyword keyword, int value) {
     RtfGroupState& state = Current();
-    if (keyword == RtfKeyword::Font) {
-        if (state.destination == RtfDestination::FontTable) fonts_.Begin(value);
-        else state.chars.font = value;
-        return;
-    }
-    if (state.destination == RtfDestination::ColorTable) {
-        if (keyword == RtfKeyword::Red) colors_.SetRed(value);
-        if (keyword == RtfKeyword::Green) colors_.SetGreen(value);
-        if (keyword == RtfKeyword::Blue) colors_.SetBlue(value);
-        return;
-    }
-    RtfFontTable::Font* font = state.destination == RtfDestination::FontTable ? fonts_.Current() : nullptr;
-    if (!font) return;
-    switch (keyword) {
-    case RtfKeyword::FontCharset: font->charset = value; break;
-    case RtfKeyword::FontCodePage: font->codePage = value; break;
-    case RtfKeyword::FontFamilyRoman: font->family = QFont::Serif; break;
-    case RtfKeyword::FontFamilySwiss: font->family = QFont::SansSerif; break;
-    case RtfKeyword::FontFamilyModern: font->family = QFont::Monospace; break;
-    case RtfKeyword::FontFamilyScript: font->family = QFont::Cursive; break;
-    case RtfKeyword::FontFamilyDecor: font->family = QFont::Decorative; break;
-    default: break;
-    }
-}
-
-void RtfParser::OnCharacterWord(RtfKeyword keyword, const RtfToken& token) {
-    RtfCharState& chars = Current().chars;
-    const bool on = IsOn(token);
-    const auto underline = [&](RtfUnderline style) { chars.underline = on ? style : RtfUnderline::None; };
-    switch (keyword) {
-    case RtfKeyword::Plain: {
-        const QString href = chars.href;
-        chars = RtfCharState();
-        chars.font = defaultFont_;
-        chars.href = href;
-        break;
-    }
-    case RtfKeyword::Bold: chars.bold = on; break;
-    case RtfKeyword::Italic: chars.italic = on; break;
-    case RtfKeyword::Strike: chars.strike = on; break;
-    case RtfKeyword::Hidden: chars.hidden = on; break;
-    case RtfKeyword::Underline: underline(RtfUnderline::Single); break;
-    case RtfKeyword::UnderlineDotted: underline(RtfUnderline::Dotted); break;
-    case RtfKeyword::UnderlineDashed: underline(RtfUnderline::Dashed); break;
-    case RtfKeyword::UnderlineWave: underline(RtfUnderline::Wave); break;
-    case RtfKeyword::UnderlineDouble: underline(RtfUnderline::Double); break;
-    case RtfKeyword::UnderlineNone: chars.underline = RtfUnderline::None; break;
-    case RtfKeyword::Superscript: chars.script = on ? RtfScript::Super : RtfScript::Normal; break;
-    case RtfKeyword::Subscript: chars.script = on ? RtfScript::Sub : RtfScript::Normal; break;
-    case RtfKeyword::NoSuperSub: chars.script = RtfScript::Normal; break;
-    case RtfKeyword::FontSize:
-        chars.fontSize = token.parameter > 0 ? std::min(token.parameter, kLargestFontSize) : 24;
-        break;
-    case RtfKeyword::Foreground: chars.foreground = token.parameter; break;
-    case RtfKeyword::Background: chars.background = token.parameter; break;
-    case RtfKeyword::AllCaps: chars.caps = on ? RtfCaps::All : RtfCaps::None; break;
-    case RtfKeyword::SmallCaps: chars.caps = on ? RtfCaps::Small : RtfCaps::None; break;
-    default: break;
-    }
-}
-
-void RtfParser::OnParagraphWord(RtfKeyword keyword, const RtfToken& token) {
-    RtfParaState& para = Current().para;
-    const int value = token.parameter;
-    switch (keyword) {
-    case RtfKeyword::ParagraphDefaults: para = RtfParaState(); break;
-    case RtfKeyword::Paragraph: case RtfKeyword::Section: OnParagraphEnd(false); break;
-    case RtfKeyword::Page: OnParagraphEnd(true); break;
-    case RtfKeyword::AlignLeft: para.alignment = RtfAlignment::Left; break;
-    case RtfKeyword::AlignRight: para.alignment = RtfAlignment::Right; break;
-    case RtfKeyword::AlignCenter: para.alignment = RtfAlignment::Center; break;
-    case RtfKeyword::AlignJustify: para.alignment = RtfAlignment::Justify; break;
-    case RtfKeyword::LeftIndent: para.leftIndent = value; break;
-    case RtfKeyword::RightIndent: para.rightIndent = value; break;
-    case RtfKeyword::FirstIndent: para.firstIndent = value; break;
-    case RtfKeyword::SpaceBefore: para.spaceBefore = value; break;
-    case RtfKeyword::SpaceAfter: para.spaceAfter = value; break;
-    case RtfKeyword::LineSpacing: para.lineSpacing = value; break;
-    case RtfKeyword::LineMultiple: para.lineMultiple = IsOn(token); break;
-    case RtfKeyword::InTable: para.inTable = true; break;
-    case RtfKeyword::NestLevel: para.nestLevel = value; break;
-    case RtfKeyword::PageBreakBefore: para.pageBreakBefore = IsOn(token); break;
-    case RtfKeyword::TabStop:
-        if (para.tabStops.size() < kMaxTabStops) para.tabStops.append(value);
-        break;
-    default: break;
-    }
+    if (state.destination == RtfDestination::FontTable) fonts_.OnWord(keyword, value);
+    else if (state.destination == RtfDestination::ColorTable) colors_.OnWord(keyword, value);
+    else if (keyword == RtfKeyword::Font) state.chars.font = value;
 }
 
 void RtfParser::OnTableWord(RtfKeyword keyword, int value) {
-    const int level = std::max(1, CurrentLevel());
-    RtfRowDefinition& row = RowDefinition(level);
+    const int level = std::max(1, RtfTextWriter::TableLevel(Current().para));
     switch (keyword) {
-    case RtfKeyword::RowDefaults: row = RtfRowDefinition(); break;
-    case RtfKeyword::CellEdge:
-        row.next.rightEdge = value;
-        if (row.cells.size() < RtfDocumentBuilder::kMaxColumns) row.cells.append(row.next);
-        row.next = RtfCellDefinition();
-        row.borderSide = -1;
-        break;
-    case RtfKeyword::Cell: OnCellEnd(1); break;
-    case RtfKeyword::NestedCell: OnCellEnd(std::max(2, level)); break;
-    case RtfKeyword::Row: OnRowEnd(1); break;
-    case RtfKeyword::NestedRow: OnRowEnd(std::max(2, level)); break;
-    case RtfKeyword::RowGap: row.gap = value; break;
-    case RtfKeyword::RowLeft: row.left = value; break;
-    case RtfKeyword::CellBorderTop: row.borderSide = RtfCellDefinition::Top; break;
-    case RtfKeyword::CellBorderLeft: row.borderSide = RtfCellDefinition::Left; break;
-    case RtfKeyword::CellBorderBottom: row.borderSide = RtfCellDefinition::Bottom; break;
-    case RtfKeyword::CellBorderRight: row.borderSide = RtfCellDefinition::Right; break;
-    case RtfKeyword::OtherBorder: row.borderSide = -1; break;
-    case RtfKeyword::BorderLine: case RtfKeyword::BorderNone: case RtfKeyword::BorderWidth:
-        if (row.borderSide < 0) break;
-        if (keyword == RtfKeyword::BorderWidth) row.next.edges[size_t(row.borderSide)].width = value;
-        else row.next.edges[size_t(row.borderSide)].line = keyword == RtfKeyword::BorderLine;
-        break;
-    case RtfKeyword::CellBackground: row.next.background = colors_.At(value); break;
-    case RtfKeyword::CellMergeFirst: row.next.mergeFirst = true; break;
-    case RtfKeyword::CellMerge: row.next.merged = true; break;
-    case RtfKeyword::CellVerticalMergeFirst: row.next.verticalMergeFirst = true; break;
-    case RtfKeyword::CellVerticalMerge: row.next.verticallyMerged = true; break;
-    default: break;
-    }
-}
-
-void RtfParser::OnPictureWord(RtfKeyword keyword, int value) {
-    if (Current().destination != RtfDestination::Picture) return;
-    switch (keyword) {
-    case RtfKeyword::PngBlip: picture_.SetFormat(RtfPicture::Format::Png); break;
-    case RtfKeyword::JpegBlip: picture_.SetFormat(RtfPicture::Format::Jpeg); break;
-    case RtfKeyword::EmfBlip: picture_.SetFormat(RtfPicture::Format::Emf); break;
-    case RtfKeyword::WindowsMetafile: picture_.SetFormat(RtfPicture::Format::Wmf); break;
-    case RtfKeyword::DeviceBitmap: picture_.SetFormat(RtfPicture::Format::Dib); break;
-    case RtfKeyword::OtherPictureFormat: picture_.SetFormat(RtfPicture::Format::Unknown); break;
-    case RtfKeyword::PictureWidth: picture_.SetNaturalWidth(value); break;
-    case RtfKeyword::PictureHeight: picture_.SetNaturalHeight(value); break;
-    case RtfKeyword::PictureGoalWidth: picture_.SetGoalWidth(value); break;
-    case RtfKeyword::PictureGoalHeight: picture_.SetGoalHeight(value); break;
-    case RtfKeyword::PictureScaleX: picture_.SetScaleX(value); break;
-    case RtfKeyword::PictureScaleY: picture_.SetScaleY(value); break;
-    default: break;
+    case RtfKeyword::Cell: EndParagraph(Mark::Cell, 1); break;
+    case RtfKeyword::NestedCell: EndParagraph(Mark::Cell, std::max(2, level)); break;
+    case RtfKeyword::Row: EndParagraph(Mark::Row, 1); break;
+    case RtfKeyword::NestedRow: EndParagraph(Mark::Row, std::max(2, level)); break;
+    default: ApplyRowWord(writer_.RowDefinition(level), keyword, value, colors_); break;
     }
 }
 
@@ -512,14 +385,15 @@ void RtfParser::OnUnicode(int32_t value) {
 }
 
 void RtfParser::EmitCharacter(char16_t character) {
-    RtfGroupState& state = Current();
+    const RtfGroupState& state = Current();
     switch (state.destination) {
     case RtfDestination::Text:
-        if (state.chars.hidden) return;
-        PrepareRun();
-        AppendToRun(character);
+        if (state.chars.hidden) break;
+        writer_.AppendCharacter(character, state.chars);
+        ResultShown();
         break;
     case RtfDestination::FontTable: fonts_.AppendNameCharacter(character, decoder_, documentCodePage_); break;
+    case RtfDestination::LevelText: case RtfDestination::OldNumberingText: numbering_.AppendCharacter(character, state); break;
     case RtfDestination::FieldInstruction:
         if (state.field >= 0) {
             const QChar c(character);
@@ -531,176 +405,41 @@ void RtfParser::EmitCharacter(char16_t character) {
 }
 
 void RtfParser::EmitBytes(std::string_view bytes) {
-    RtfGroupState& state = Current();
-    if (state.destination == RtfDestination::FieldInstruction) {
-        if (state.field >= 0) AppendToInstruction(fields_[size_t(state.field)], bytes);
-        return;
-    }
-    if (state.chars.hidden) return;
-    PrepareRun();
-    const int codePage = CodePage();
-    if (CodePage::IsMultiByte(codePage)) {
-        if (runBytesCodePage_ != codePage) DecodePendingBytes();
-        runBytesCodePage_ = codePage;
-        runBytes_.append(bytes);
-        return;
-    }
-    DecodePendingBytes();
-    ResolveDanglingSurrogate();
-    decoder_.Append(runText_, bytes, codePage);
-}
-
-void RtfParser::AppendToInstruction(RtfField& field, std::string_view bytes) {
-    if (!field.TakesInstruction()) return;
-    QString text;
-    decoder_.Append(text, bytes, CodePage());
-    field.AppendInstruction(text);
-}
-
-// Starts a new run when the character state differs from the one the current run was read in.
-void RtfParser::PrepareRun() {
-    const RtfCharState& chars = Current().chars;
-    if (chars == runState_) return;
-    FlushRun();
-    runState_ = chars;
-}
-
-void RtfParser::AppendToRun(char16_t character) {
-    DecodePendingBytes();
-    if (QChar::isLowSurrogate(character) && danglingHighSurrogate_) {
-        runText_.append(QChar(std::exchange(danglingHighSurrogate_, 0)));
-        runText_.append(QChar(character));
-        return;
-    }
-    ResolveDanglingSurrogate();
-    if (QChar::isHighSurrogate(character)) {
-        danglingHighSurrogate_ = character;
-        return;
-    }
-    runText_.append(QChar::isLowSurrogate(character) ? QChar(QChar::ReplacementCharacter) : QChar(character));
-}
-
-void RtfParser::DecodePendingBytes() {
-    if (runBytes_.empty()) return;
-    ResolveDanglingSurrogate();
-    decoder_.Append(runText_, runBytes_, runBytesCodePage_);
-    runBytes_.clear();
-}
-
-// Half of a surrogate pair without its other half is no character; it shows as a replacement.
-void RtfParser::ResolveDanglingSurrogate() {
-    if (!danglingHighSurrogate_) return;
-    runText_.append(QChar(QChar::ReplacementCharacter));
-    danglingHighSurrogate_ = 0;
-}
-
-void RtfParser::FlushRun() {
-    DecodePendingBytes();
-    ResolveDanglingSurrogate();
-    if (runText_.isEmpty()) return;
-    paragraph_.push_back({std::exchange(runText_, QString()), CharFormat(runState_), {}, {}});
-}
-
-// A picture in the text, or a shape's, shown in the shape's box where it gives one.
-void RtfParser::InsertPicture() {
     const RtfGroupState& state = Current();
-    const bool anchored = state.destination == RtfDestination::ShapePicture && state.shape >= 0;
-    if (state.destination != RtfDestination::Text && !anchored) return;
-    if (anchored) picture_.SetBox(shapes_[size_t(state.shape)].Box());
-    RtfPicture picture = std::exchange(picture_, RtfPicture());
-    const QSizeF shown = picture.ShownSize();
-    if (shown.isEmpty()) return;
-    const QString name = pictures_.Add(std::move(picture));
-    if (name.isEmpty()) return;
-    ++picturesShown_;
-    FlushRun();
-    paragraph_.push_back({{}, {}, name, shown, anchored});
-}
-
-void RtfParser::OnParagraphEnd(bool pageBreakAfter) {
-    if (Current().destination != RtfDestination::Text) return;
-    WriteParagraphContent(CurrentLevel());
-    builder_.EndParagraph(BlockFormat(), CharFormat(Current().chars), pageBreakAfter);
-}
-
-void RtfParser::OnCellEnd(int level) {
-    if (Current().destination != RtfDestination::Text) return;
-    WriteParagraphContent(level);
-    builder_.EndCell(level, BlockFormat(), RowDefinition(level));
-}
-
-void RtfParser::OnRowEnd(int level) {
-    if (Current().destination != RtfDestination::Text) return;
-    FlushRun();
-    // Text of a table paragraph left before \row without its \cell still belongs to the row.
-    if (!paragraph_.empty() && CurrentLevel() >= level) OnCellEnd(level);
-    builder_.EndRow(level, RowDefinition(level));
-}
-
-void RtfParser::WriteParagraphContent(int level) {
-    FlushRun();
-    preferredPictureShown_ = false;
-    builder_.EnterTableLevel(level, RowDefinition(level));
-    const bool anchors = std::any_of(paragraph_.begin(), paragraph_.end(), [](const Piece& p) { return p.anchored; });
-    if (anchors) {
-        WriteAnchoredParagraphs();
-    } else {
-        for (const Piece& piece : paragraph_) {
-            if (piece.picture.isEmpty()) builder_.InsertText(piece.text, piece.format);
-            else builder_.InsertPicture(piece.picture, piece.size);
-        }
-    }
-    paragraph_.clear();
-}
-
-// Each anchored picture takes a paragraph of its own, in the paragraph's format, where it is
-// anchored; the text before and after it goes on in paragraphs of their own. Spaces beside an
-// anchored picture would only make empty lines.
-void RtfParser::WriteAnchoredParagraphs() {
-    bool written = false;       // the paragraph being written has something in it
-    bool afterAnchored = false;  // ... and that is an anchored picture
-    const auto breakParagraph = [&] {
-        if (written) builder_.EndParagraph(BlockFormat(), CharFormat(Current().chars), false);
-        written = false;
-    };
-    for (const Piece& piece : paragraph_) {
-        if (IsBlank(piece)) continue;
-        if (piece.anchored || afterAnchored) breakParagraph();
-        if (piece.picture.isEmpty()) builder_.InsertText(piece.text, piece.format);
-        else builder_.InsertPicture(piece.picture, piece.size);
-        written = true;
-        afterAnchored = piece.anchored;
+    if (state.destination == RtfDestination::FieldInstruction) {
+        if (state.field < 0 || !fields_[size_t(state.field)].TakesInstruction()) return;
+        RtfField& field = fields_[size_t(state.field)];
+        QString text;
+        decoder_.Append(text, bytes, CodePage());
+        field.AppendInstruction(text);
+    } else if (!state.chars.hidden) {
+        writer_.AppendBytes(bytes, CodePage(), state.chars);
+        ResultShown();
     }
 }
 
-// The last paragraph needs no mark: what was read of it is written with the properties in force.
+// Text or a picture shown inside a field is its result.
+void RtfParser::ResultShown() {
+    if (Current().field >= 0) fields_[size_t(Current().field)].ResultShown();
+}
+
+// A \cell or \row ends the paragraph at the table level given.
+void RtfParser::EndParagraph(Mark mark, int level) {
+    if (Current().destination != RtfDestination::Text) return;
+    shapes_.ParagraphEnded();
+    switch (mark) {
+    case Mark::Paragraph: case Mark::Page: writer_.EndParagraph(Current(), mark == Mark::Page); break;
+    case Mark::Cell: writer_.EndCell(level, Current()); break;
+    case Mark::Row: writer_.EndRow(level, Current()); break;
+    }
+}
+
 void RtfParser::FinishDocument() {
     if (std::exchange(documentFinished_, true)) return;
-    FlushRun();
-    if (!paragraph_.empty()) WriteParagraphContent(CurrentLevel());
-    builder_.Finish(BlockFormat());
+    writer_.Finish(Current());
     QTextOption option = document_.defaultTextOption();
     option.setTabStopDistance(defaultTab_ / kTwipsPerPixel);
     document_.setDefaultTextOption(option);
 }
 
 int RtfParser::CodePage() { return fonts_.CodePage(Current().chars.font, documentCodePage_); }
-
-const QTextCharFormat& RtfParser::CharFormat(const RtfCharState& state) {
-    if (!charFormatValid_ || !(state == formatState_)) {
-        charFormat_ = RtfCharFormat(state, fonts_, colors_);
-        formatState_ = state;
-        charFormatValid_ = true;
-    }
-    return charFormat_;
-}
-
-const QTextBlockFormat& RtfParser::BlockFormat() {
-    const RtfParaState& para = Current().para;
-    if (!blockFormatValid_ || !(para == blockState_)) {
-        blockFormat_ = RtfBlockFormat(para);
-        blockState_ = para;
-        blockFormatValid_ = true;
-    }
-    return blockFormat_;
-}

@@ -20,10 +20,11 @@ QImage ResourceImage(QTextDocument& document, const QString& name) {
 
 }  // namespace
 
-void RtfPictureObject::InstallIn(QTextDocument& document) {
+RtfPictureObject::RtfPictureObject(RtfPictureStore& pictures, QObject* parent) : QObject(parent), pictures_(&pictures) {}
+
+void RtfPictureObject::InstallIn(QTextDocument& document, RtfPictureStore& pictures) {
     QAbstractTextDocumentLayout* layout = document.documentLayout();
-    if (layout->findChild<RtfPictureObject*>(QString(), Qt::FindDirectChildrenOnly)) return;
-    layout->registerHandler(QTextFormat::ImageObject, new RtfPictureObject(layout));
+    layout->registerHandler(QTextFormat::ImageObject, new RtfPictureObject(pictures, layout));
 }
 
 double RtfPictureObject::RoomAt(const QTextDocument& document, int position) {
@@ -46,10 +47,9 @@ QSizeF RtfPictureObject::intrinsicSize(QTextDocument* document, int position, co
 void RtfPictureObject::drawObject(QPainter* painter, const QRectF& rect, QTextDocument* document, int,
                                   const QTextFormat& format) {
     const QString name = format.toImageFormat().name();
-    RtfPictureStore* store = RtfPictureStore::Of(*document);
     const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
-    const QImage shown = store && store->Holds(name) ? store->Image(name, (rect.size() * ratio).toSize())
-                                                     : ResourceImage(*document, name);
+    const QImage shown = pictures_ && pictures_->Holds(name) ? pictures_->Image(name, (rect.size() * ratio).toSize())
+                                                             : ResourceImage(*document, name);
     if (shown.isNull()) return;
     painter->save();
     painter->setRenderHint(QPainter::SmoothPixmapTransform);

@@ -8,7 +8,6 @@
 namespace {
 
 const QString kScheme = QStringLiteral("rtf-picture:");
-const char* const kObjectName = "RtfPictureStore";
 
 // An image this much smaller across than wanted is decoded again, when the budget allows.
 constexpr double kRedecodeBelow = 0.8;
@@ -20,7 +19,6 @@ bool Covers(const QImage& image, const QSize& raster) {
 }  // namespace
 
 RtfPictureStore::RtfPictureStore(QTextDocument& document) : QObject(&document) {
-    setObjectName(QLatin1String(kObjectName));
     document.setResourceProvider([store = QPointer<RtfPictureStore>(this)](const QUrl& url) -> QVariant {
         if (!store) return {};
         const QImage image = store->NominalImage(url.toString());
@@ -28,13 +26,9 @@ RtfPictureStore::RtfPictureStore(QTextDocument& document) : QObject(&document) {
     });
 }
 
-RtfPictureStore& RtfPictureStore::Renew(QTextDocument& document) {
-    delete Of(document);
-    return *new RtfPictureStore(document);
-}
-
-RtfPictureStore* RtfPictureStore::Of(const QTextDocument& document) {
-    return document.findChild<RtfPictureStore*>(QLatin1String(kObjectName), Qt::FindDirectChildrenOnly);
+void RtfPictureStore::Clear() {
+    pictures_.clear();
+    pixelsLeft_ = kMaxDocumentPixels;
 }
 
 QString RtfPictureStore::Add(RtfPicture&& picture) {

@@ -17,6 +17,8 @@ class QTextDocument;
 // requests for image resources by the pictures' names, at their shown sizes.
 class RtfPictureStore : public QObject {
 public:
+    explicit RtfPictureStore(QTextDocument& document);
+
     // What decoding all the pictures of a document may make together: about a second of decoding,
     // and never more than the pictures kept, 128 MB at four bytes a pixel, at a time.
     static constexpr qint64 kMaxDocumentPixels = qint64(1) << 25;
@@ -24,10 +26,8 @@ public:
     // its own, so a flood of tiny ones would cost far more than their bytes.
     static constexpr int kMaxPictures = 4096;
 
-    // Replaces the store of the document, with its pictures, by an empty one.
-    static RtfPictureStore& Renew(QTextDocument& document);
-    // The document's store, or null when it was not read from rich text.
-    static RtfPictureStore* Of(const QTextDocument& document);
+    // Drops every picture and gives the budget back whole, for a new content of the document.
+    void Clear();
 
     // Takes the picture; returns its resource name, or an empty one past kMaxPictures.
     QString Add(RtfPicture&& picture);
@@ -47,7 +47,6 @@ private:
         bool broken = false;
     };
 
-    explicit RtfPictureStore(QTextDocument& document);
     Entry* Find(const QString& name);
 
     std::vector<Entry> pictures_;

@@ -85,20 +85,17 @@ int32_t RtfTokenizer::ReadParameter(bool& present) {
 // An escape takes the hex digits that follow it, at most two; with fewer it is incomplete and
 // stands for nothing.
 RtfToken RtfTokenizer::ReadHexByte() {
-    int value = 0;
-    int digits = 0;
-    while (digits < 2 && !AtEnd() && HexValue(Peek()) >= 0) {
-        value = value * 16 + HexValue(Peek());
-        ++digits;
-        ++position_;
-    }
-    if (digits < 2) {
+    const int high = AtEnd() ? -1 : HexValue(Peek());
+    const int low = high < 0 || position_ + 1 >= input_.size() ? -1 : HexValue(input_[position_ + 1]);
+    if (low < 0) {
+        if (high >= 0) ++position_;
         RtfToken incomplete = Make(RtfToken::ControlSymbol);
         incomplete.symbol = '\'';
         return incomplete;
     }
+    position_ += 2;
     RtfToken token = Make(RtfToken::HexByte);
-    token.parameter = value;
+    token.parameter = high * 16 + low;
     return token;
 }
 

@@ -22,13 +22,7 @@ QString TLabel::DisplayText(const QString& caption) {
 
 void TLabel::setCaption(const QString& caption) {
     caption_ = caption;
-    // QLabel gives any label that can take the focus a text document, and lays the caption out in
-    // it on every change and again to measure it. A caption is plain and never selectable, which
-    // QLabel draws and measures as it does for any other label; a link only takes the focus.
-    const Qt::FocusPolicy policy = focusPolicy();
-    setFocusPolicy(Qt::NoFocus);
     setText(DisplayText(caption_));
-    setFocusPolicy(policy);
     if (autoSize_) FitToText();
 }
 
@@ -52,9 +46,6 @@ void TLabel::keyPressEvent(QKeyEvent* event) {
     }
     QLabel::keyPressEvent(event);
 }
-
-// Taking the focus needs nothing of QLabel, which would build the text document here after all.
-void TLabel::focusInEvent(QFocusEvent* event) { QFrame::focusInEvent(event); }
 
 // A label that the keyboard can reach shows where the focus is, as a button does.
 void TLabel::paintEvent(QPaintEvent* event) {
@@ -122,8 +113,7 @@ void TLabel::WatchParent() {
 }
 
 bool TLabel::event(QEvent* event) {
-    // Polishing needs nothing of QLabel either, which would build the text document there too.
-    const bool handled = event->type() == QEvent::Polish ? QFrame::event(event) : QLabel::event(event);
+    const bool handled = QLabel::event(event);
     if (event->type() == QEvent::ParentChange) {
         WatchParent();
         FollowParent();

@@ -1,14 +1,15 @@
 #pragma once
 
-#include "platform/richtext/RtfDocumentBuilder.h"
-
 #include <QByteArray>
 #include <QString>
 #include <QTextEdit>
 
+class RtfPictureStore;
+
 // The rich text view: editable, wrapped at its width, with a vertical scroll bar only. Its content
-// comes from a file of rich text or plain text. Links in the text are shown, never followed.
-// Pictures are never wider than the view and are decoded when first drawn (see RtfPictureObject).
+// comes from a file of rich text or plain text (see DocumentReader). Links in the text are shown,
+// never followed. Pictures are never wider than the view and are decoded when first drawn (see
+// RtfPictureObject).
 class TRichEdit : public QTextEdit {
     Q_OBJECT
 
@@ -23,20 +24,16 @@ public:
     // valid UTF-8 (without a byte-order mark) and Windows-1251 when they are not.
     void LoadFromBytes(const QByteArray& bytes);
 
+    // The pictures of the content, kept until they are drawn.
+    RtfPictureStore& Pictures() const { return *pictures_; }
+
     // Word processors write pictures as hexadecimal text, two characters a byte: a help text with a
     // few screenshots and a photo or two takes some megabytes. Within this limit, whatever the bytes,
     // what costs is bounded by budgets, not by the size: the document's paragraphs, lines and cells
     // (see RtfDocumentBuilder) and the pixels its pictures decode to, only when they are drawn (see
     // RtfPictureStore).
     static constexpr qint64 kMaxFileSize = qint64(64) << 20;
-    // Plain text is broken into paragraphs no longer than rich text's (see RtfDocumentBuilder).
-    static constexpr qsizetype kMaxParagraphLength = RtfDocumentBuilder::kMaxParagraphLength;
-    // Plain text: consecutive lines share a paragraph, as line breaks within it, up to this many;
-    // a paragraph costs Qt far more memory than a short line of the file.
-    static constexpr int kMaxLinesPerParagraph = 100;
 
 private:
-    void InsertPlainText(const QByteArray& bytes);
-    // False, with the document left part way, when the bytes are not valid UTF-8 and utf8 is asked.
-    bool InsertDecoded(const QByteArray& bytes, bool utf8);
+    RtfPictureStore* pictures_;  // the document's child
 };

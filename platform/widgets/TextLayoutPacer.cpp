@@ -1,7 +1,6 @@
 #include "platform/widgets/TextLayoutPacer.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <QElapsedTimer>
 #include <QEvent>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -52,23 +51,16 @@ bool TextLayoutPacer::eventFilter(QObject* watched, QEvent* event) {
 void TextLayoutPacer::Slice() {
     QTextDocument& document = *view_->document();
     QAbstractTextDocumentLayout& layout = *document.documentLayout();
-    QElapsedTimer clock;
-    clock.start();
-    qreal laidOutTo = 0;
-    int frontier = LayoutFrontier(document);
-    while (LayingOut(document) && clock.elapsed() < kSliceMilliseconds) {
-        // Asking where a block further on lies lays out up to it, and on to the layout's next
-        // resting point, at most some 2,000 pixels further down.
-        const int target = std::min(frontier + kStride, document.characterCount() - 1);
-        laidOutTo = std::max(laidOutTo, layout.blockBoundingRect(document.findBlock(target)).bottom());
-        const int reached = LayoutFrontier(document);
-        if (reached == frontier) {
-            // A block that the layout leaves without lines: Qt's own background layout goes on.
-            stalled_ = true;
-            tick_.stop();
-            return;
-        }
-        frontier = reached;
+    const int frontier = LayoutFrontier(document);
+    // Asking where a block further on lies lays out up to it, and on to the layout's next resting
+    // point, at most some 2,000 pixels further down.
+    const int target = std::min(frontier + kStride, document.characterCount() - 1);
+    const qreal laidOutTo = layout.blockBoundingRect(document.findBlock(target)).bottom();
+    if (LayoutFrontier(document) == frontier) {
+        // A block that the layout leaves without lines: Qt's own background layout goes on.
+        stalled_ = true;
+        tick_.stop();
+        return;
     }
     if (!LayingOut(document)) tick_.stop();
     emit layout.documentSizeChanged(QSizeF(document.textWidth(), laidOutTo));

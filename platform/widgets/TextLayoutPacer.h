@@ -5,16 +5,21 @@
 
 class QTextEdit;
 
-// Why it takes over the layout's own timers and reports the size for it: Qt's background layout doubles
-// its slice up to 200,000 characters (most of a second of a long help file) and has no public way to
-// bound it; slices laid ahead of it through public calls alone left Qt's own slices, and the stalls, in.
+// Lays a text view's document out one step a turn of the event loop. A step lays out up to the
+// paragraph kStride characters on and on to the layout's next resting point, some 2,000 pixels of text,
+// a millisecond or two: whatever waits meanwhile (a key, a paint, each of the dozens of questions a
+// screen reader asks to read a window) waits for one step at most. What the view shows is the same: the
+// same layout does the work, only in smaller pieces. It paces the document the view has when it is made.
 //
-// Lays a text view's document out in slices of bounded time between events: steps of about a
-// paragraph, yielding after kSliceMilliseconds. What the view shows is the same: the same
-// layout does the work, only in smaller pieces. It paces the document the view has when it is made.
+// Why it takes over the layout's own timers and reports the size for it: Qt's background layout doubles
+// its slice up to 200,000 characters and has no public way to bound it, and it tells the view the
+// document's size only when it is done, so the scroll bar stands still meanwhile. The game on X11 with
+// the largest help files, the longest stop while laying out with the pacer / without it, three runs each
+// of `bench_help_window FILE` (QT_QPA_PLATFORM=xcb, under xvfb-run): 50 MB of Cyrillic rich text
+// 10-109 / 91-103 ms, a 16 MB line without spaces 17-25 / 79-135 ms; a screen reader's walk of the Help
+// window while the text is laid out (tests/bench/accessible_walk.py) 0.05-0.18 s / up to 1.7 s.
 class TextLayoutPacer : public QObject {
 public:
-    static constexpr int kSliceMilliseconds = 10;
     // Each step lays out up to the paragraph this many characters on: one paragraph when they are
     // long (a paragraph is laid out whole, and has at most 10,000 characters), more when short.
     static constexpr int kStride = 2000;

@@ -3,6 +3,7 @@
 #include "ModalCatcher.h"
 #include "platform/application/Application.h"
 #include "platform/application/HandlerGuard.h"
+#include "platform/application/QtTranslations.h"
 #include "platform/base/Exceptions.h"
 
 #include <QImageReader>
@@ -48,7 +49,8 @@ class DesktopLookTests : public QObject {
     Q_OBJECT
 
 private slots:
-    // Whatever the user's locale, the context menus of the edit fields and of the Help text speak Russian.
+    // Whatever the user's locale, the context menus of the edit fields and of the Help text speak the
+    // language the program names, Russian.
     void QtTextsAreRussian() {
         QLineEdit field;
         QTextEdit help;
@@ -103,6 +105,7 @@ int main(int argc, char** argv) {
     qputenv("LANG", "en_US.UTF-8");
     qputenv("LANGUAGE", "en_US");
     TApplication application(argc, argv);
+    InstallQtTranslations(QLocale(QLocale::Russian, QLocale::Russia));  // as main() does
     DesktopLookTests tests;
     tests.imagePluginsAtStart = LoadedImagePlugins();
     return QTest::qExec(&tests, argc, argv);

@@ -5,6 +5,8 @@
 // memory against twice the file and 64 MB. It measures and prints; it never judges.
 //   bench_help_window            every case, each in a fresh game
 //   bench_help_window <file>     the game with that file as its Readme.rtf
+//   bench_help_window --write D  writes the cases' files into folder D (1.rtf, 2.rtf, ...) instead,
+//                                and prints what each is and where it went
 // The platform is QT_QPA_PLATFORM, offscreen unless set (xcb under Xvfb shows the same steps on X).
 #include "../support/HostileHelpFiles.h"
 #include "ChildRun.h"
@@ -57,19 +59,26 @@ void PrintHeader() {
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QGuiApplication application(argc, argv);  // the photos are drawn
-    PrintHeader();
-    if (argc > 1) {
+    const bool writeOnly = argc > 2 && std::string(argv[1]) == "--write";
+    if (argc > 1 && !writeOnly) {
+        PrintHeader();
         Measure(argv[1], QString::fromLocal8Bit(argv[1]));
         return 0;
     }
-    QTemporaryDir folder;
+    QTemporaryDir scratch;
+    const QDir folder(writeOnly ? QString::fromLocal8Bit(argv[2]) : scratch.path());
+    if (!writeOnly) PrintHeader();
+    int number = 0;
     for (const auto& [what, make] : HostileHelpFiles::LargestHelpFiles()) {
-        const QString path = folder.filePath("case.rtf");
+        const QString path = folder.filePath(writeOnly ? QStringLiteral("%1.rtf").arg(++number) : "case.rtf");
         QFile file(path);
         file.open(QIODevice::WriteOnly | QIODevice::Truncate);
         file.write(make());
         file.close();
-        Measure(what, path);
+        if (writeOnly)
+            std::printf("%-36s  %s\n", what, path.toLocal8Bit().constData());
+        else
+            Measure(what, path);
     }
     return 0;
 }

@@ -3,7 +3,8 @@
 // Windows-1251 font, bold and italic runs, and a table now and then.
 // Prints MB/s; it measures, it does not judge.
 #include "platform/widgets/RichEdit.h"
-#include "platform/richtext/RtfReader.h"
+#include "platform/richtext/DocumentReader.h"
+#include "platform/richtext/RtfPictureStore.h"
 #include "platform/richtext/RtfTokenizer.h"
 
 #include <QApplication>
@@ -97,8 +98,9 @@ void ReadIntoDocument(benchmark::State& state) {
     const std::string& rtf = Document(size_t(state.range(0)));
     for (auto _ : state) {
         QTextDocument document;
+        RtfPictureStore pictures(document);
         document.setUndoRedoEnabled(false);
-        RtfReader::Read(rtf, document);
+        DocumentReader::Read(QByteArrayView(rtf.data(), qsizetype(rtf.size())), document, pictures);
         benchmark::DoNotOptimize(document.characterCount());
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(rtf.size()));
@@ -108,7 +110,8 @@ void ReadLongTable(benchmark::State& state) {
     const std::string& rtf = Document(size_t(state.range(0)), true);
     for (auto _ : state) {
         QTextDocument document;
-        RtfReader::Read(rtf, document);
+        RtfPictureStore pictures(document);
+        DocumentReader::Read(QByteArrayView(rtf.data(), qsizetype(rtf.size())), document, pictures);
         benchmark::DoNotOptimize(document.characterCount());
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(rtf.size()));

@@ -141,6 +141,21 @@ def _started_on_bus(address):
     return found
 
 
+def press(session, node, action="Press"):
+    """Runs an action without waiting for a reply: Qt runs it inside the call, and a slot that
+    opens a modal window would keep the call from returning until the window closes."""
+    from gi.repository import Gio, GLib
+    actions = node.queryAction()
+    names = [actions.getName(i) for i in range(actions.nActions)]
+    if action not in names:
+        raise AssertionError(f"{node.getRoleName()} {node.name!r} has no action {action!r}: {names}")
+    message = Gio.DBusMessage.new_method_call(node.app.bus_name, node.path, "org.a11y.atspi.Action", "DoAction")
+    message.set_body(GLib.Variant("(i)", (names.index(action),)))
+    message.set_flags(Gio.DBusMessageFlags.NO_REPLY_EXPECTED)
+    session.a11y_bus.send_message(message, Gio.DBusSendMessageFlags.NONE)
+    session.a11y_bus.flush_sync(None)
+
+
 def picture_pixels(path, scale=1):
     """A picture file's pixels as RGB bytes row by row, enlarged `scale` times pixel by pixel."""
     return subprocess.run(["convert", path, "-scale", f"{scale * 100}%", "-depth", "8", "rgb:-"], check=True,
@@ -332,19 +347,7 @@ class Game:
     # Acting as a screen reader does --------------------------------------------------------
 
     def press(self, node, action="Press"):
-        """Runs an action without waiting for a reply: Qt runs it inside the call, and a slot that
-        opens a modal window would keep the call from returning until the window closes."""
-        from gi.repository import Gio, GLib
-        actions = node.queryAction()
-        names = [actions.getName(i) for i in range(actions.nActions)]
-        if action not in names:
-            raise AssertionError(f"{node.getRoleName()} {node.name!r} has no action {action!r}: {names}")
-        message = Gio.DBusMessage.new_method_call(node.app.bus_name, node.path, "org.a11y.atspi.Action",
-                                                  "DoAction")
-        message.set_body(GLib.Variant("(i)", (names.index(action),)))
-        message.set_flags(Gio.DBusMessageFlags.NO_REPLY_EXPECTED)
-        self.session.a11y_bus.send_message(message, Gio.DBusSendMessageFlags.NONE)
-        self.session.a11y_bus.flush_sync(None)
+        press(self.session, node, action)
 
     def value(self, node):
         return node.queryValue()

@@ -3,7 +3,8 @@
 // longer than the view lays out quickly, and laying them out ends.
 #include "platform/widgets/RichEdit.h"
 #include "platform/base/CodePage.h"
-#include "platform/richtext/RtfReader.h"
+#include "platform/richtext/DocumentReader.h"
+#include "platform/richtext/RtfDocumentBuilder.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -48,7 +49,7 @@ QString Letters(QString text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
-    if (RtfReader::IsRichText(bytes)) return -1;  // the rtf target reads those
+    if (DocumentReader::IsRichText(bytes)) return -1;  // the rtf target reads those
     static TRichEdit* const edit = [] {
         auto* view = new TRichEdit;
         view->resize(404, 257);
@@ -57,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     edit->LoadFromBytes(bytes);
     QTextDocument& document = *edit->document();
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
-        if (block.length() - 1 > TRichEdit::kMaxParagraphLength) std::abort();
+        if (block.length() - 1 > RtfDocumentBuilder::kMaxParagraphLength) std::abort();
     // The text as Qt itself would hold it, NUL characters left out.
     QTextDocument expected;
     expected.setPlainText(Decoded(bytes).remove(QChar(0)));

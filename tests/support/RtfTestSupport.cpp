@@ -1,6 +1,7 @@
 #include "RtfTestSupport.h"
 
-#include "platform/richtext/RtfReader.h"
+#include "platform/richtext/DocumentReader.h"
+#include "platform/richtext/RtfPictureStore.h"
 
 #include <QTextBlock>
 #include <QTextCursor>
@@ -8,9 +9,11 @@
 #include <QTextTable>
 #include <gtest/gtest.h>
 
-std::unique_ptr<QTextDocument> ReadRtf(std::string_view rtf) {
+std::unique_ptr<QTextDocument> ReadRtf(std::string_view rtf, RtfPictureStore** pictures) {
     auto document = std::make_unique<QTextDocument>();
-    RtfReader::Read(rtf, *document);
+    auto* store = new RtfPictureStore(*document);
+    DocumentReader::Read(QByteArrayView(rtf.data(), qsizetype(rtf.size())), *document, *store);
+    if (pictures) *pictures = store;
     return document;
 }
 

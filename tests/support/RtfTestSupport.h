@@ -8,9 +8,11 @@
 #include <string_view>
 
 class QTextTable;
+class RtfPictureStore;
 
-// A document read from rich text.
-std::unique_ptr<QTextDocument> ReadRtf(std::string_view rtf);
+// A document read from rich text, with its pictures in a store of its own; pictures, where given,
+// is set to that store.
+std::unique_ptr<QTextDocument> ReadRtf(std::string_view rtf, RtfPictureStore** pictures = nullptr);
 
 // The document's text with paragraphs (and table cells) ended by '\n' and every other character,
 // line separators and non-breaking spaces included, as it is stored.

@@ -82,6 +82,19 @@ TEST(RtfFormatting, RunsKeepTheirOwnFormat) {
     EXPECT_TRUE(FormatOf(*document, "d").fontItalic() && FormatOf(*document, "d").fontWeight() == QFont::Normal);
 }
 
+// More states than the reader keeps formats for, each met again after the others.
+TEST(RtfFormatting, RunsTakeTheFormatOfTheirStateWhateverCameBefore) {
+    std::string body;
+    for (const char* pass : {"abcdefghijkl", "mnopqrstuvwx"})
+        for (int size = 0; size < 12; ++size) body += "\\fs" + std::to_string(20 + 2 * size) + " " + pass[size];
+    const auto sizes = ReadRtf(kHeader + body + "}");
+    for (int size = 0; size < 12; ++size) {
+        SCOPED_TRACE(size);
+        EXPECT_EQ(FormatOf(*sizes, QString(QChar(u'a' + size))).fontPointSize(), 10 + size);
+        EXPECT_EQ(FormatOf(*sizes, QString(QChar(u'm' + size))).fontPointSize(), 10 + size);
+    }
+}
+
 TEST(RtfFormatting, ParagraphProperties) {
     // Lengths are twips: 15 of them make a pixel at 96 pixels per inch.
     const std::vector<BlockCase> cases = {

@@ -1,12 +1,13 @@
 // Damaged and hostile input: read as far as it makes sense, never a crash, hang or runaway memory.
+#include "RtfDocumentBudgets.h"
 #include "RtfTestSupport.h"
 
-#include "platform/richtext/RtfParser.h"
+#include "platform/richtext/RtfGroupStack.h"
 #include "platform/richtext/RtfPicture.h"
 #include "platform/richtext/RtfPictureStore.h"
+#include "platform/richtext/RtfTextWriter.h"
 #include "platform/richtext/RtfTokenizer.h"
 
-#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextTable>
@@ -26,36 +27,6 @@ std::string Repeated(const std::string& piece, size_t times) {
     result.reserve(piece.size() * times);
     for (size_t i = 0; i < times; ++i) result += piece;
     return result;
-}
-
-qsizetype LongestParagraph(const QTextDocument& document) {
-    qsizetype longest = 0;
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
-        longest = std::max<qsizetype>(longest, block.length() - 1);
-    return longest;
-}
-
-// 1 for a table in the document body, 2 for one inside its cells, and so on.
-int NestingOf(const QTextTable* table) {
-    int level = 0;
-    for (const QTextFrame* frame = table; frame->parentFrame(); frame = frame->parentFrame())
-        if (qobject_cast<const QTextTable*>(frame)) ++level;
-    return level;
-}
-
-// The pixels of the pictures the document shows.
-qint64 ShownPixels(const QTextDocument& document) {
-    qint64 pixels = 0;
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
-            const QTextCharFormat format = fragment.fragment().charFormat();
-            if (!format.isImageFormat()) continue;
-            const QUrl name(format.toImageFormat().name());
-            const QImage image = document.resource(QTextDocument::ImageResource, name).value<QImage>();
-            pixels += qint64(image.width()) * image.height();
-        }
-    }
-    return pixels;
 }
 
 }  // namespace
@@ -119,7 +90,7 @@ TEST(RtfRobustness, DeepNestingNeedsNoRecursion) {
     EXPECT_EQ(TextOf(*ReadRtf(open)), "ab");
     EXPECT_EQ(TextOf(*ReadRtf(open + Repeated("}", depth) + "c}")), "abc");
     // Below the limit every group has a state of its own; beyond it groups share the deepest one.
-    const size_t limit = RtfParser::kMaxGroupDepth;
+    const size_t limit = RtfGroupStack::kMaxGroupDepth;
     const std::string within = "{\\rtf1" + Repeated("{", limit - 2) + "\\b x}y" + Repeated("}", limit - 3) + "z}";
     const auto inside = ReadRtf(within);
     EXPECT_EQ(TextOf(*inside), "xyz");
@@ -140,7 +111,7 @@ TEST(RtfRobustness, DeeplyNestedTablesStopWhereLayoutStaysQuick) {
         SCOPED_TRACE(depth);
         const auto document = ReadRtf("{\\rtf1\\intbl\\itap" + std::to_string(depth) + " deep\\nestcell\\nestrow}");
         const auto tables = TablesOf(*document);
-        ASSERT_EQ(tables.size(), RtfParser::kMaxTableNesting);
+        ASSERT_EQ(tables.size(), RtfTextWriter::kMaxTableNesting);
         for (qsizetype level = 1; level < tables.size(); ++level)
             EXPECT_EQ(tables[level]->parentFrame(), tables[level - 1]) << "each table inside the one before";
         EXPECT_EQ(CellText(tables.back(), 0, 0), "deep");
@@ -197,69 +168,38 @@ TEST(RtfRobustness, ManyCellsInARowStayInTheLastColumn) {
     EXPECT_EQ(CellText(tables[0], 0, RtfDocumentBuilder::kMaxColumns - 1).count(u'x'), 1000 - RtfDocumentBuilder::kMaxColumns + 1);
 }
 
-// Whatever the bytes, the document stays within the reader's budgets, and the text read before the
-// garbage began stays at its start. Half the rounds begin with a flood of one piece, enough to reach a
-// budget, before their garbage.
-TEST(RtfRobustness, GarbageStaysWithinTheBudgets) {
+// Floods of one piece, each enough to pass a budget on its own: the document stays within every
+// budget, and the text read before the flood stays at its start. What any other bytes make is the rtf
+// fuzz target's to find: it holds every document to the same budgets.
+TEST(RtfRobustness, FloodsStayWithinTheBudgets) {
     using Builder = RtfDocumentBuilder;
-    static const char* const pieces[] = {
-        "{", "}", "\\", "\\'", "*", "0", "9", "-", ";", " ", "\"", "a", "x y ", "\\u1055?", "\\uc2",
-        "\\par ", "\\line ", "\\page ", "\\pard", "\\trowd", "\\cellx100", "\\cellx-5", "\\intbl ",
-        "\\cell ", "\\row ", "\\itap3", "\\itap99 ", "\\nestcell ", "\\nestrow ", "\\bin3 ", "\\b ",
-        "{\\*\\foo ", "{\\pict\\pngblip ", "{\\pict\\wmetafile8\\picw9999\\pich9999 ", "0100090000",
-        "{\\field{\\*\\fldinst HYPERLINK \"",
-    };
-    // Each enough to pass a budget on its own.
     struct Flood {
+        const char* what;
         std::string piece;
         int times;
     };
     const Flood floods[] = {
-        {"\\par ", Builder::kMaxParagraphs + 100},
-        {"\\line ", Builder::kMaxLineBreaks + 100},
-        {"\\par\\line ", Builder::kMaxLineBreaks},
-        {"\\intbl x\\cell ", Builder::kMaxTableCells + 100},
-        {"\\intbl\\cell\\row ", Builder::kMaxTableCells + 100},
-        {"\\intbl\\itap2\\nestcell\\nestrow\\cell\\row ", Builder::kMaxTableCells},
-        {"wordy ", 2 * Builder::kMaxParagraphLength},
+        {"paragraph marks", "\\par ", Builder::kMaxParagraphs + 100},
+        {"line breaks", "\\line ", Builder::kMaxLineBreaks + 100},
+        {"both", "\\par\\line ", Builder::kMaxLineBreaks},
+        {"cells", "\\intbl x\\cell ", Builder::kMaxTableCells + 100},
+        {"rows", "\\intbl\\cell\\row ", Builder::kMaxTableCells + 100},
+        {"nested rows", "\\intbl\\itap2\\nestcell\\nestrow\\cell\\row ", Builder::kMaxTableCells},
+        {"words without a paragraph mark", "wordy ", 2 * Builder::kMaxParagraphLength},
+        {"text boxes, each a frame", "{\\shp{\\*\\shpinst{\\shptxt x\\par y}}}", Builder::kMaxTableCells + 100},
+        {"notes, each two paragraphs after the text", "a\\chftn{\\footnote\\chftn x\\par y}", Builder::kMaxParagraphs / 2 + 100},
         // A rectangle drawn as large as a picture is shown.
-        {"{\\pict\\wmetafile8\\picwgoal245760\\pichgoal245760 "
+        {"pictures", "{\\pict\\wmetafile8\\picwgoal245760\\pichgoal245760 "
          "0100" "0900" "0003" "1d000000" "0000" "07000000" "0000" "05000000" "0b02" "0000" "0000"
          "05000000" "0c02" "3200" "6400" "07000000" "1b04" "3200" "6400" "0000" "0000" "03000000" "0000}",
          int(RtfPictureStore::kMaxDocumentPixels / RtfPicture::kMaxRasterPixels) + 2},
     };
-    QRandomGenerator random(20240601);
-    for (int round = 0; round < 100; ++round) {
-        SCOPED_TRACE(round);
-        std::string rtf = "{\\rtf1 Start ";
-        const int length = int(random.bounded(400));
-        if (random.bounded(2) == 0) {
-            const Flood& flood = floods[random.bounded(int(std::size(floods)))];
-            rtf += Repeated(flood.piece, size_t(flood.times));
-        }
-        for (int i = 0; i < length; ++i) {
-            const int choice = int(random.bounded(int(std::size(pieces)) + 8));
-            rtf += choice < int(std::size(pieces)) ? pieces[choice] : std::string(1, char(random.bounded(256)));
-        }
-        const auto document = ReadRtf(rtf);
+    for (const Flood& flood : floods) {
+        SCOPED_TRACE(flood.what);
+        const auto document = ReadRtf("{\\rtf1 Start " + Repeated(flood.piece, size_t(flood.times)) + "}");
         const QString text = TextOf(*document);
         // The paragraph may turn out to sit in a table, after the document's first, empty paragraph.
         EXPECT_EQ(text.mid(text.indexOf(QRegularExpression(QStringLiteral("[^\n]"))), 6), "Start ");
-        EXPECT_LE(text.count(QChar::LineSeparator), Builder::kMaxLineBreaks);
-        EXPECT_LE(LongestParagraph(*document), Builder::kMaxParagraphLength);
-        const QList<QTextTable*> tables = TablesOf(*document);
-        int cells = 0;
-        for (QTextTable* table : tables) {
-            cells += table->rows() * table->columns();
-            EXPECT_LE(table->columns(), Builder::kMaxColumns);
-            EXPECT_LE(NestingOf(table), RtfParser::kMaxTableNesting);
-        }
-        // A row that widens its table adds cells above it too: a few more than were counted.
-        EXPECT_LE(cells, Builder::kMaxTableCells + Builder::kCellsPerTable);
-        // Paragraphs past the budget become line breaks; what exceeds it is cells, the block after
-        // each table, and the pieces a paragraph too long is broken into.
-        EXPECT_LE(document->blockCount(),
-                  Builder::kMaxParagraphs + 1 + cells + tables.size() + text.size() / (Builder::kMaxParagraphLength * 7 / 8));
-        EXPECT_LE(ShownPixels(*document), RtfPictureStore::kMaxDocumentPixels);
+        EXPECT_EQ(RtfDocumentBudgets::Broken(*document), "");
     }
 }

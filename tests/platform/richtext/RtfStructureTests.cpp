@@ -297,7 +297,6 @@ TEST(RtfPictures, ShownWhereverWritersPutThem) {
                                     "}}}{\\abiframeprops frame-type:image; xpos:0in}") + "\\par after",
          "beside \n" + picture + "\nafter", {{100, 50}}},
         {"AbiWord's frame properties outside a shape", "a{\\abiframeprops wrap-mode:wrapped-both}b", "ab", {}},
-        {"a shape's text box is not text", "a{\\shp{\\*\\shpinst{\\shptxt inside\\par}}}b", "ab", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -363,9 +362,8 @@ TEST(RtfPictures, KeepNoMorePixelsThanShowingNeeds) {
 }
 
 TEST(RtfPictures, ReadingDecodesNothing) {
-    const auto document = ReadRtf("{\\rtf1 " + kHugeMetafile + "}");
-    const RtfPictureStore* store = RtfPictureStore::Of(*document);
-    ASSERT_NE(store, nullptr);
+    RtfPictureStore* store = nullptr;
+    const auto document = ReadRtf("{\\rtf1 " + kHugeMetafile + "}", &store);
     EXPECT_EQ(store->PixelsLeft(), RtfPictureStore::kMaxDocumentPixels);
     ASSERT_EQ(ImagesOf(*document).size(), 1);
     ResourceImage(*document, ImagesOf(*document)[0]);

@@ -6,7 +6,7 @@
 #include "platform/widgets/RichEdit.h"
 #include "platform/base/Exceptions.h"
 #include "platform/richtext/RtfDocumentBuilder.h"
-#include "platform/richtext/RtfParser.h"
+#include "platform/richtext/PlainTextReader.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QElapsedTimer>
@@ -56,6 +56,19 @@ protected:
         edit_.document()->setTextWidth(380);
         edit_.document()->documentLayout()->documentSize();
         return clock.elapsed();
+    }
+
+    // The most characters in a row without a space or a line break.
+    qsizetype LongestUnbrokenRun() const {
+        qsizetype longest = 0;
+        for (QTextBlock block = edit_.document()->begin(); block.isValid(); block = block.next()) {
+            qsizetype run = 0;
+            for (const QChar c : block.text()) {
+                run = c.isSpace() ? 0 : run + 1;
+                longest = std::max(longest, run);
+            }
+        }
+        return longest;
     }
 
     qsizetype LongestParagraph() const {
@@ -123,16 +136,17 @@ TEST_F(HelpFileBounds, EveryParagraphIsShortAndLaysOutQuickly) {
     const qsizetype size = 1 << 20;
     const std::vector<Case> cases = {
         {"NUL bytes, which are no text", HostileHelpFiles::NulBytes(size), 1},
-        {"one long line", HostileHelpFiles::OneLongLine(size), 1 + size / (TRichEdit::kMaxParagraphLength - 1)},
-        {"empty lines", HostileHelpFiles::EmptyLines(size), 1 + size / TRichEdit::kMaxLinesPerParagraph},
+        {"one long line", HostileHelpFiles::OneLongLine(size), 1 + size / (RtfDocumentBuilder::kMaxParagraphLength - 1)},
+        {"empty lines", HostileHelpFiles::EmptyLines(size), 1 + size / PlainTextReader::kMaxLinesPerParagraph},
         {"empty rich text paragraphs", HostileHelpFiles::EmptyParagraphs(size),
-         RtfDocumentBuilder::kMaxParagraphs + size / TRichEdit::kMaxParagraphLength + 1},
+         RtfDocumentBuilder::kMaxParagraphs + size / RtfDocumentBuilder::kMaxParagraphLength + 1},
         {"tables nested deeper than shown", HostileHelpFiles::NestedTables(2000, 64 << 10), 64 << 10},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         edit_.LoadFromFile(Write(c.bytes));
-        EXPECT_LE(LongestParagraph(), TRichEdit::kMaxParagraphLength);
+        EXPECT_LE(LongestParagraph(), RtfDocumentBuilder::kMaxParagraphLength);
+        EXPECT_LE(LongestUnbrokenRun(), RtfDocumentBuilder::kMaxUnbrokenLength);
         EXPECT_LE(edit_.document()->blockCount(), c.mostParagraphs);
         const qint64 milliseconds = LayoutMilliseconds();
         RecordProperty(c.what, QByteArray::number(milliseconds).constData());
@@ -141,7 +155,9 @@ TEST_F(HelpFileBounds, EveryParagraphIsShortAndLaysOutQuickly) {
 }
 
 TEST_F(HelpFileBounds, LongLinesKeepTheirText) {
-    const qsizetype limit = TRichEdit::kMaxParagraphLength;
+    const qsizetype limit = RtfDocumentBuilder::kMaxParagraphLength;
+    // A line break every so many characters of a run without a space.
+    const qsizetype breaksIn = limit / RtfDocumentBuilder::kMaxUnbrokenLength;
     struct Case {
         const char* what;
         QString text;
@@ -149,11 +165,11 @@ TEST_F(HelpFileBounds, LongLinesKeepTheirText) {
     };
     const QString words = QString("word ").repeated(limit / 5 + 10);  // breaks after the last space that fits
     const std::vector<Case> cases = {
-        {"no place to break", QString(2 * limit + 7, u'x'), {limit, limit, 7}},
+        {"no place to break", QString(2 * limit + 7, u'x'), {limit, limit, 7 + 2 * breaksIn}},
         {"words", words, {limit, words.size() - limit}},
-        {"a space far back is no place to break", QString("ab ") + QString(limit, u'y'), {limit, 3}},
+        {"a space far back is no place to break", QString("ab ") + QString(limit, u'y'), {limit, 3 + breaksIn - 1}},
         {"lines share paragraphs", QString("a\n").repeated(150) + "b", {2 * 100 - 1, 2 * 51 - 1}},
-        {"a line too long for the paragraph so far starts one", "a\n" + QString(limit, u'z'), {1, limit}},
+        {"a line too long for the paragraph so far starts one", "a\n" + QString(limit, u'z'), {1, limit, breaksIn - 1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -162,6 +178,7 @@ TEST_F(HelpFileBounds, LongLinesKeepTheirText) {
         for (QTextBlock block = edit_.document()->begin(); block.isValid(); block = block.next())
             lengths.push_back(block.length() - 1);
         EXPECT_EQ(lengths, c.paragraphs);
+        EXPECT_LE(LongestUnbrokenRun(), RtfDocumentBuilder::kMaxUnbrokenLength);
         // Line separators read back as line ends; a break of an overlong line adds one.
         EXPECT_EQ(edit_.toPlainText().remove(u'\n'), QString(c.text).remove(u'\n'));
     }
@@ -215,8 +232,9 @@ TEST_F(HelpFileBounds, DocumentBudgetsKeepTheText) {
     }
 }
 
-// The view lays a long document out a slice at a time between events, so that no turn of the event
-// loop lays out much of it, and ends with the layout that laying it out at once gives.
+// The view lays a long document out a step at a time between events, so that no turn of the event
+// loop lays out more than a step (a paragraph or two and on to the layout's next resting point), and
+// ends with the layout that laying it out at once gives.
 TEST_F(HelpFileBounds, ViewLaysOutInSlicesBetweenEvents) {
     const QByteArray bytes = HostileHelpFiles::OneLongLine(1 << 20);
     edit_.LoadFromFile(Write(bytes));
@@ -239,7 +257,7 @@ TEST_F(HelpFileBounds, ViewLaysOutInSlicesBetweenEvents) {
     }
     RecordProperty("largest turn, characters", largestTurn);
     EXPECT_EQ(before, document.characterCount());
-    EXPECT_LT(largestTurn, 150000);
+    EXPECT_LE(largestTurn, 3 * RtfDocumentBuilder::kMaxParagraphLength);
 
     QTextDocument atOnce;
     atOnce.setDefaultFont(edit_.document()->defaultFont());
@@ -256,13 +274,26 @@ TEST_F(HelpFileBounds, ViewLaysOutInSlicesBetweenEvents) {
 
 TEST(RtfParagraphs, OverlongParagraphGoesOnInParagraphsOfItsFormat) {
     const qsizetype limit = RtfDocumentBuilder::kMaxParagraphLength;
+    const qsizetype breaks = 2 * limit / RtfDocumentBuilder::kMaxUnbrokenLength;  // in the run without a space
     const std::string text(size_t(2 * limit + 5), 'x');
     const auto document = ReadRtf("{\\rtf1 before\\par\\pard\\qc{\\b " + text + "}\\par\\pard after}");
     std::vector<std::pair<qsizetype, Qt::Alignment>> paragraphs;
     for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
         paragraphs.emplace_back(block.length() - 1, block.blockFormat().alignment() & Qt::AlignHorizontal_Mask);
     const std::vector<std::pair<qsizetype, Qt::Alignment>> expected = {
-        {6, Qt::AlignLeft}, {limit, Qt::AlignHCenter}, {limit, Qt::AlignHCenter}, {5, Qt::AlignHCenter}, {5, Qt::AlignLeft}};
+        {6, Qt::AlignLeft}, {limit, Qt::AlignHCenter}, {limit, Qt::AlignHCenter}, {5 + breaks, Qt::AlignHCenter},
+        {5, Qt::AlignLeft}};
     EXPECT_EQ(paragraphs, expected);
     EXPECT_EQ(FormatOf(*document, "xxxxx").fontWeight(), QFont::Bold);
+}
+
+// A run without a space is counted across the formats it is written in, and ends at a space.
+TEST(RtfParagraphs, RunWithoutASpaceBreaksWhateverItsFormats) {
+    const qsizetype most = RtfDocumentBuilder::kMaxUnbrokenLength;
+    const std::string part(size_t(most * 3 / 4), 'x');
+    const auto document = ReadRtf("{\\rtf1 {\\b " + part + "}{\\i " + part + "} " + part + "}");
+    const QString text = document->begin().text();
+    EXPECT_EQ(text.count(QChar::LineSeparator), 1);
+    EXPECT_EQ(text.indexOf(QChar::LineSeparator), most);
+    EXPECT_EQ(QString(text).remove(QChar::LineSeparator), QString::fromStdString(part + part + " " + part));
 }

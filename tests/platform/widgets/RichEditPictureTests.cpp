@@ -130,8 +130,7 @@ TEST_F(RichEditPictures, WiderThanTheViewFollowsItsWidth) {
 TEST_F(RichEditPictures, DecodedWhenFirstDrawnAtTheDrawnSize) {
     const std::string rtf = "{\\rtf1 " + Pict("\\pngblip", Encoded(Blue({2000, 1000}), "PNG")) + "}";
     edit_.LoadFromBytes(QByteArray::fromStdString(rtf));
-    RtfPictureStore* store = RtfPictureStore::Of(*edit_.document());
-    ASSERT_NE(store, nullptr);
+    RtfPictureStore* store = &edit_.Pictures();
     EXPECT_EQ(store->PixelsLeft(), RtfPictureStore::kMaxDocumentPixels) << "decoded before it was drawn";
     const QRect area = Shown(rtf);
     EXPECT_NEAR(area.width(), 160, 2);

@@ -1,10 +1,11 @@
-#include "platform/widgets/PlainTextParagraphs.h"
+#include "platform/richtext/PlainTextParagraphs.h"
 
 #include <QTextDocument>
 
 PlainTextParagraphs::PlainTextParagraphs(QTextDocument& document, qsizetype maxLength, int maxLines,
-                                         int maxLineBreaks)
-    : cursor_(&document), maxLength_(maxLength), maxLines_(maxLines), maxLineBreaks_(maxLineBreaks) {
+                                         int maxLineBreaks, qsizetype maxUnbroken)
+    : cursor_(&document), maxLength_(maxLength), maxLines_(maxLines), maxLineBreaks_(maxLineBreaks),
+      maxUnbroken_(maxUnbroken) {
     cursor_.beginEditBlock();
 }
 
@@ -18,10 +19,18 @@ void PlainTextParagraphs::Add(QStringView text) {
             pendingLine_ += text.sliced(start, at - start);
             AddLine(pendingLine_);
             pendingLine_.clear();
+            unbroken_ = 0;
             start = at + 1;
         } else if (c == QChar::Null) {
             pendingLine_ += text.sliced(start, at - start);
             start = at + 1;
+        } else if (c.isSpace()) {
+            unbroken_ = 0;
+        } else if (++unbroken_ > maxUnbroken_) {
+            pendingLine_ += text.sliced(start, at - start);
+            pendingLine_ += BreakWithinBudget();
+            start = at;
+            unbroken_ = 1;
         }
         afterCarriageReturn_ = c == u'\r';
     }
@@ -35,6 +44,13 @@ void PlainTextParagraphs::Finish() {
     cursor_.insertText(paragraph_);
     paragraph_.clear();
     cursor_.endEditBlock();
+}
+
+// A line break, or past the budget a space, which lets the line break there as well.
+QChar PlainTextParagraphs::BreakWithinBudget() {
+    if (lineBreaks_ >= maxLineBreaks_) return u' ';
+    ++lineBreaks_;
+    return QChar::LineSeparator;
 }
 
 void PlainTextParagraphs::AddLine(QStringView line) {

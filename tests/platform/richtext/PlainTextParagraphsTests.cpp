@@ -1,6 +1,6 @@
 // Plain text goes into the document in pieces as it is decoded: the paragraphs are those of the
 // whole text wherever the pieces end.
-#include "platform/widgets/PlainTextParagraphs.h"
+#include "platform/richtext/PlainTextParagraphs.h"
 
 #include <QTextBlock>
 #include <QTextDocument>
@@ -8,10 +8,17 @@
 
 namespace {
 
-// Paragraphs of at most 10 characters and 3 lines, 4 line breaks in all.
-std::vector<QString> Paragraphs(const QString& text, qsizetype piece) {
+struct Limits {
+    qsizetype length;
+    int lines;
+    int lineBreaks;
+    qsizetype unbroken;
+};
+
+// By default, paragraphs of at most 10 characters and 3 lines, 4 line breaks in all.
+std::vector<QString> Paragraphs(const QString& text, qsizetype piece, Limits limits = {10, 3, 4, 100}) {
     QTextDocument document;
-    PlainTextParagraphs paragraphs(document, 10, 3, 4);
+    PlainTextParagraphs paragraphs(document, limits.length, limits.lines, limits.lineBreaks, limits.unbroken);
     for (qsizetype at = 0; at < text.size(); at += piece) paragraphs.Add(QStringView(text).mid(at, piece));
     paragraphs.Finish();
     std::vector<QString> texts;
@@ -41,6 +48,29 @@ TEST(PlainTextParagraphs, PiecesEndingAnywhereGiveTheParagraphsOfTheWhole) {
         for (const qsizetype piece : {c.text.size(), qsizetype(1), qsizetype(2), qsizetype(3), qsizetype(11)}) {
             SCOPED_TRACE(piece);
             EXPECT_EQ(Paragraphs(c.text, piece), c.paragraphs);
+        }
+    }
+}
+
+// Qt lays out a run without a place to break in time growing with the square of its length.
+TEST(PlainTextParagraphs, RunsWithoutSpacesBreakEveryFewCharacters) {
+    const QChar br = QChar::LineSeparator;
+    const Limits limits = {100, 3, 2, 4};  // runs of at most 4 characters, 2 line breaks in all
+    struct Case {
+        const char* what;
+        QString text;
+        std::vector<QString> paragraphs;
+    };
+    const std::vector<Case> cases = {
+        {"past the break budget, a space", "abcdefghijklmn opqrstuvw", {QString("abcd%1efgh%1ijkl mn opqr stuv w").arg(br)}},
+        {"a line end and a space start a new run", "abcdef\ngh ijkl", {QString("abcd%1ef%1gh ijkl").arg(br)}},
+        {"NUL is no part of a run", QString("ab") + QChar(0) + "cd", {"abcd"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const qsizetype piece : {c.text.size(), qsizetype(1), qsizetype(2), qsizetype(3), qsizetype(5)}) {
+            SCOPED_TRACE(piece);
+            EXPECT_EQ(Paragraphs(c.text, piece, limits), c.paragraphs);
         }
     }
 }
