@@ -45,7 +45,8 @@ TForm1::TForm1(QWidget* parent)
     announcer_ = new Announcer(ui_->ClientArea);
     // The client area stays 375 x 222 under the menu bar, whatever height a style gives the bar, now
     // and later.
-    resize(375, 222 + menuBar()->sizeHint().height());
+    menuBarHeight_ = menuBar()->sizeHint().height();
+    resize(375, 222 + menuBarHeight_);
     menuBar()->installEventFilter(this);
     move(318, 165);  // where it was laid out on the screen; layouts restore only a top window's size
     // The usual keys for the menu's commands, kept off the captions: F1 for Help, Ctrl+N for a
@@ -67,9 +68,11 @@ TForm1::~TForm1() = default;
 // taller or shorter, so that the table under it keeps its size.
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     if (watched == menuBar() && event->type() == QEvent::Resize) {
-        const auto* resized = static_cast<const QResizeEvent*>(event);
-        const int grown = resized->size().height() - resized->oldSize().height();
-        if (resized->oldSize().isValid() && grown != 0) resize(width(), height() + grown);
+        // Measured against the height the window was last sized for: the bar's first layout may
+        // already differ from the height it hinted (Windows' menu font, for one).
+        const int height = static_cast<const QResizeEvent*>(event)->size().height();
+        const int grown = height - std::exchange(menuBarHeight_, height);
+        if (grown != 0) resize(width(), this->height() + grown);
     }
     return QMainWindow::eventFilter(watched, event);
 }

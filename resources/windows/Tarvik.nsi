@@ -2,12 +2,12 @@
 ; Start-menu shortcut that starts the game in that folder (the game reads Readme.rtf from the folder
 ; it is started in), and an uninstaller in the system's list of programs. /S installs silently.
 ; makensis -DVERSION=1.0.0.0 -DSTAGE=<folder with the files> -DOUTFILE=<installer> Tarvik.nsi
-Unicode true
+; A 64-bit installer for the 64-bit game: it runs where the game runs, and only there.
+Target amd64-unicode
 SetCompressor /SOLID lzma
 RequestExecutionLevel admin
 
 !include "MUI2.nsh"
-!include "x64.nsh"
 
 !define NAME "Tarvik"
 !define PUBLISHER "Tarvik Games"
@@ -23,6 +23,7 @@ VIAddVersionKey /LANG=1033 "CompanyName" "${PUBLISHER}"
 VIAddVersionKey /LANG=1033 "FileVersion" "${VERSION}"
 VIAddVersionKey /LANG=1033 "ProductVersion" "${VERSION}"
 VIAddVersionKey /LANG=1033 "FileDescription" "${NAME} Setup"
+VIAddVersionKey /LANG=1033 "LegalCopyright" "GNU GPL 3 or later"
 
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
@@ -45,17 +46,11 @@ LangString GameSection ${LANG_RUSSIAN} "Игра"
 LangString GameSection ${LANG_ENGLISH} "Game"
 
 Function .onInit
-  ${IfNot} ${RunningX64}
-    MessageBox MB_ICONSTOP "64-bit Windows is required." /SD IDOK
-    Abort
-  ${EndIf}
-  SetRegView 64
   SetShellVarContext all
   !insertmacro MUI_LANGDLL_DISPLAY
 FunctionEnd
 
 Function un.onInit
-  SetRegView 64
   SetShellVarContext all
   !insertmacro MUI_UNGETLANGUAGE
 FunctionEnd

@@ -173,7 +173,7 @@ class Cases:
 
     # The installer --------------------------------------------------------------------------------------
 
-    def installer(self, _):
+    def silent_install_and_uninstall(self, _):
         session = WineSession(os.path.join(self.prefixes, "install"))
         try:
             self.install_play_uninstall(session)
@@ -229,7 +229,7 @@ def main():
                   cases.title_from_the_executables_name, session)
         cases.run("Help shows the rules, About the logo", cases.help_and_about, session)
         cases.run("a help file in code page 1252 shows its accents", cases.western_page_accents, session)
-        cases.run("a silent install, the shortcut's game, a silent uninstall", cases.installer, session)
+        cases.run("a silent install, the shortcut's game, a silent uninstall", cases.silent_install_and_uninstall, session)
     finally:
         session.close()
     if cases.failures:

@@ -14,7 +14,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "e2e"))
-from harness import _read_line_from  # noqa: E402
+from harness import XDisplay  # noqa: E402
 
 GREEN = (0, 128, 0)
 BLUE = (0, 0, 255)
@@ -24,10 +24,8 @@ class WineSession:
     def __init__(self, prefix, screen=(1024, 768)):
         self.prefix = prefix
         self.folder = tempfile.mkdtemp(prefix="tarvik-wine-")
-        self.xvfb, display = _read_line_from(
-            ["Xvfb", "-displayfd", "{fd}", "-screen", "0", f"{screen[0]}x{screen[1]}x24", "-nolisten", "tcp",
-             "-noreset"], stderr=subprocess.DEVNULL)
-        self.env = dict(os.environ, DISPLAY=":" + display, WINEPREFIX=prefix, WINEDEBUG="-all",
+        self.display = XDisplay(screen)
+        self.env = dict(os.environ, DISPLAY=self.display.name, WINEPREFIX=prefix, WINEDEBUG="-all",
                         WINEDLLOVERRIDES="mscoree,mshtml=", LC_ALL="C.UTF-8")
         self.env.pop("WAYLAND_DISPLAY", None)
         if not os.path.exists(os.path.join(prefix, "system.reg")):
@@ -45,8 +43,7 @@ class WineSession:
 
     def close(self):
         self.run(["wineserver", "-k"], check=False, capture_output=True)
-        self.xvfb.terminate()
-        self.xvfb.wait(5)
+        self.display.close()
         shutil.rmtree(self.folder, ignore_errors=True)
 
     # The screen ---------------------------------------------------------------------------------
