@@ -129,6 +129,24 @@ bool RunDecoder(Decompression& decompression, const QByteArray& bytes, JpegRowSi
     return true;
 }
 
+// Reads the header alone; false when libjpeg gave up on it.
+bool RunHeaderReader(Decompression& decompression, const QByteArray& bytes) {
+    if (setjmp(decompression.escape) != 0) return false;
+    j_decompress_ptr info = &decompression.info;
+    jpeg_create_decompress(info);
+    jpeg_mem_src(info, reinterpret_cast<const unsigned char*>(bytes.constData()), static_cast<unsigned long>(bytes.size()));
+    jpeg_read_header(info, TRUE);
+    return true;
+}
+
+// A decompressor whose fatal errors leave through LeaveDecoder and whose warnings are ignored.
+void PrepareDecompression(Decompression& decompression) {
+    decompression.info.err = jpeg_std_error(&decompression.errors);
+    decompression.errors.error_exit = LeaveDecoder;
+    decompression.errors.emit_message = IgnoreMessage;
+    decompression.info.client_data = &decompression;
+}
+
 // The picture written into a bitmap file as it comes.
 class BitmapFileSink : public JpegRowSink {
 public:
@@ -155,10 +173,7 @@ bool JpegImageSink::Start(int width, int height) {
 
 void TJPEGImage::DecodeRows(const QByteArray& bytes, JpegRowSink& sink) {
     Decompression decompression{};
-    decompression.info.err = jpeg_std_error(&decompression.errors);
-    decompression.errors.error_exit = LeaveDecoder;
-    decompression.errors.emit_message = IgnoreMessage;
-    decompression.info.client_data = &decompression;
+    PrepareDecompression(decompression);
     bool decoded = false;
     try {
         decoded = RunDecoder(decompression, bytes, sink);
@@ -168,6 +183,16 @@ void TJPEGImage::DecodeRows(const QByteArray& bytes, JpegRowSink& sink) {
     }
     jpeg_destroy_decompress(&decompression.info);
     if (!decoded) throw EInvalidGraphic(QStringLiteral("JPEG error #%1").arg(decompression.errors.msg_code));
+}
+
+QSize TJPEGImage::HeaderSize(const QByteArray& bytes) {
+    Decompression decompression{};
+    PrepareDecompression(decompression);
+    QSize size;
+    if (RunHeaderReader(decompression, bytes))
+        size = QSize(int(decompression.info.image_width), int(decompression.info.image_height));
+    jpeg_destroy_decompress(&decompression.info);
+    return size;
 }
 
 void TJPEGImage::WriteBitmapFile(const QByteArray& bytes, QIODevice& device) {

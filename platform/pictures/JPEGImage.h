@@ -47,6 +47,8 @@ public:
     // Decodes bytes row by row into sink. Throws EInvalidGraphic "JPEG error #%d" as loading does,
     // and passes on what the sink throws.
     static void DecodeRows(const QByteArray& bytes, JpegRowSink& sink);
+    // The size the picture's header gives, read by libjpeg without decoding; invalid when unreadable.
+    static QSize HeaderSize(const QByteArray& bytes);
     // Writes the picture that bytes hold as a 24-bit bitmap file on a seekable device, the same
     // file a bitmap assigned from the picture saves, while holding no more than a band of its rows.
     static void WriteBitmapFile(const QByteArray& bytes, QIODevice& device);

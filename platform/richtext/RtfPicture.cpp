@@ -2,6 +2,7 @@
 
 #include "platform/base/Exceptions.h"
 #include "platform/pictures/Dib.h"
+#include "platform/pictures/JPEGImage.h"
 #include "platform/pictures/JpegScaledDecoder.h"
 #include "platform/pictures/Metafile.h"
 
@@ -107,7 +108,7 @@ QSizeF RtfPicture::ShownSize() const {
 QSize RtfPicture::SourceSize() const {
     switch (format_) {
     case Format::Png: return HeaderSize("png");
-    case Format::Jpeg: return HeaderSize("jpeg");
+    case Format::Jpeg: return TJPEGImage::HeaderSize(data_);
     case Format::Emf: case Format::Wmf: return MetafileSize();
     case Format::Dib:
         try {
@@ -185,7 +186,7 @@ RtfPicture::Decoded RtfPicture::DecodePng(const QSize& wanted, qint64 pixelsLeft
 }
 
 RtfPicture::Decoded RtfPicture::DecodeJpeg(const QSize& wanted, qint64 pixelsLeft) const {
-    const QSize source = HeaderSize("jpeg");
+    const QSize source = TJPEGImage::HeaderSize(data_);
     return DecodeBitmap(
         source, wanted, pixelsLeft, [&](const QSize& raster) { return JpegScaledDecoder::ScaledSize(source, raster); },
         [this](const QSize& raster) { return JpegScaledDecoder::Decode(data_, raster, kMaxPixels); });
