@@ -1,4 +1,5 @@
 #include "ModalCatcher.h"
+#include "TestPlatform.h"
 #include "platform/application/Application.h"
 #include "platform/application/HandlerGuard.h"
 #include "platform/base/Exceptions.h"
@@ -152,7 +153,7 @@ private slots:
 };
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    UseTestPlatform();
     TApplication application(argc, argv);
     ApplicationTests tests;
     return QTest::qExec(&tests, argc, argv);

@@ -1,6 +1,7 @@
 // What the desktop shows of the program beyond its own windows: Qt's texts in Russian, the window
 // icon at every size, the single "OK" of the program's boxes.
 #include "ModalCatcher.h"
+#include "TestPlatform.h"
 #include "platform/application/Application.h"
 #include "platform/application/HandlerGuard.h"
 #include "platform/application/QtTranslations.h"
@@ -11,7 +12,9 @@
 #include <QMenu>
 #include <QTextEdit>
 #include <QtTest>
+#ifdef Q_OS_LINUX
 #include <link.h>
+#endif
 
 namespace {
 
@@ -30,9 +33,11 @@ QStringList ButtonTexts(QWidget& box) {
     return texts;
 }
 
-// The image format plugins that this process has loaded so far.
+// The image format plugins that this process has loaded so far. Where Qt is linked statically (the
+// Windows build), its plugins are part of the program and none is ever loaded.
 QStringList LoadedImagePlugins() {
     QStringList plugins;
+#ifdef Q_OS_LINUX
     dl_iterate_phdr(
         [](dl_phdr_info* info, size_t, void* found) {
             const QString name = QString::fromLocal8Bit(info->dlpi_name);
@@ -40,6 +45,7 @@ QStringList LoadedImagePlugins() {
             return 0;
         },
         &plugins);
+#endif
     return plugins;
 }
 
@@ -100,7 +106,7 @@ public:
 };
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    UseTestPlatform();
     // A user who reads English: the program still shows Qt's texts in Russian.
     qputenv("LANG", "en_US.UTF-8");
     qputenv("LANGUAGE", "en_US");

@@ -1,5 +1,6 @@
 #include "DiceClock.h"
 #include "ModalCatcher.h"
+#include "TestPlatform.h"
 #include "app/Unit1.h"
 #include "platform/application/Application.h"
 #include "platform/widgets/SystemColours.h"
@@ -296,7 +297,7 @@ private slots:
 };
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    UseTestPlatform();
     TApplication application(argc, argv);
     MainWindowTests tests;
     return QTest::qExec(&tests, argc, argv);

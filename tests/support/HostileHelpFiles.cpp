@@ -1,5 +1,7 @@
 #include "HostileHelpFiles.h"
 
+#include "JpegEncoding.h"
+
 #include <QBuffer>
 #include <QImage>
 #include <QPainter>
@@ -103,10 +105,7 @@ QByteArray Photos(int count, const QSize& pixels) {
     const int goalWidth = 6 * 1440;
     const int goalHeight = goalWidth * pixels.height() / pixels.width();
     for (int i = 0; i < count; ++i) {
-        QByteArray jpeg;
-        QBuffer buffer(&jpeg);
-        buffer.open(QIODevice::WriteOnly);
-        PhotoLike(pixels, quint32(i + 1)).save(&buffer, "JPEG", 85);
+        const QByteArray jpeg = JpegEncoded(PhotoLike(pixels, quint32(i + 1)), 85);
         rtf += "{\\pict\\jpegblip\\picw" + QByteArray::number(pixels.width()) + "\\pich" +
                QByteArray::number(pixels.height()) + "\\picwgoal" + QByteArray::number(goalWidth) + "\\pichgoal" +
                QByteArray::number(goalHeight) + "\n" + HexLines(jpeg) + "}\\par\n";

@@ -1,5 +1,7 @@
 #include "PictureTestSupport.h"
 
+#include "JpegEncoding.h"
+
 #include "platform/pictures/Graphic.h"
 
 #include <QColor>
@@ -49,6 +51,7 @@ QImage Gradient(int width, int height) {
 }
 
 QByteArray Encoded(const QImage& image, const char* format) {
+    if (qstricmp(format, "JPG") == 0 || qstricmp(format, "JPEG") == 0) return JpegEncoded(image);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);

@@ -51,10 +51,11 @@ QString MessageOf(const std::function<void()>& action) {
 // 256 when the sizes differ. Fully transparent pixels are alike whatever colour they carry.
 int LargestChannelDifference(const QImage& first, const QImage& second);
 
-// A picture encoded by Qt's own writer of the given format ("PNG", "JPG", "BMP").
+// A picture encoded by Qt's own writer of the given format ("PNG", "BMP"); JPEG ("JPG") by libjpeg.
 QByteArray Encoded(const QImage& image, const char* format);
 
-// Reads bytes with Qt's own reader of the given format ("JPG", "GIF", "BMP").
+// Reads bytes with Qt's own reader of the given format ("JPG", "GIF", "BMP"); a null image where this
+// Qt has no reader for it (the Windows build reads JPEG through libjpeg alone).
 QImage QtDecoded(const QByteArray& bytes, const char* format);
 
 // A picture whose pixels all differ from their neighbours, so swapped channels, rows or columns show.

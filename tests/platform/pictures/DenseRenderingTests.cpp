@@ -1,11 +1,11 @@
 // Pictures with a rendering for denser screens beside them: drawn in the picture's place on a dense
 // device, pixel for pixel at twice the density, scaled down smoothly below it, never on an ordinary
 // device, and dropped when the picture changes.
+#include "JpegEncoding.h"
 #include "platform/pictures/Bitmap.h"
 #include "platform/pictures/DenseRendering.h"
 #include "platform/pictures/JPEGImage.h"
 
-#include <QBuffer>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -134,10 +134,7 @@ TEST(DenseRendering, FollowsABitmapUntilItChanges) {
 TEST(DenseRendering, IsDroppedWhenAnEncodedPictureLoadsAgain) {
     PictureFolder folder;
     const QString path = folder.WithDense(2 * kSide);
-    QByteArray jpeg;
-    QBuffer buffer(&jpeg);
-    buffer.open(QIODevice::WriteOnly);
-    ASSERT_TRUE(Filled(kSide, kOwnColour).save(&buffer, "JPEG", 100));
+    const QByteArray jpeg = JpegEncoded(Filled(kSide, kOwnColour), 100);
     TJPEGImage picture;
     picture.LoadFromBytes(jpeg);
     picture.SetDenseRendering(DenseRendering::Beside(path));

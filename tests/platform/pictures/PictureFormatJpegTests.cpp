@@ -1,8 +1,9 @@
+#include "JpegEncoding.h"
 #include "PictureTestSupport.h"
 #include "platform/pictures/JPEGImage.h"
 
 #include <QBuffer>
-#include <QImageWriter>
+#include <QImageReader>
 #include <QPainter>
 #include <gtest/gtest.h>
 
@@ -15,18 +16,10 @@
 
 namespace {
 
-QByteArray QtEncoded(const QImage& image, bool progressive = false) {
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "JPG");
-    writer.setQuality(95);
-    writer.setProgressiveScanWrite(progressive);
-    writer.write(image);
-    return buffer.data();
-}
+// Qt's reader, where this Qt has one, is the reference the decoding is compared with.
+bool QtReadsJpeg() { return QImageReader::supportedImageFormats().contains("jpeg"); }
 
-// Four-channel (ink) pictures cannot come from Qt's writer, so libjpeg's compressor makes them.
-// The ink is stored inverted, as Adobe's programs write it: 255 is no ink.
+// Four-channel (ink) pictures, as Adobe's programs write them: the ink is stored inverted, 255 is no ink.
 QByteArray InkEncoded(int width, int height, J_COLOR_SPACE stored) {
     jpeg_compress_struct info;
     jpeg_error_mgr errors;
@@ -78,14 +71,15 @@ QByteArray WithClaimedSize(QByteArray bytes, int width, int height) {
 QString JpegError(int code) { return QStringLiteral("JPEG error #%1").arg(code); }
 
 TEST(JPEGImage, DecodesLikeQtsReader) {
+    if (!QtReadsJpeg()) GTEST_SKIP() << "this Qt has no JPEG reader to compare with";
     const QImage original = Gradient(24, 16);
     const struct {
         const char* name;
         QByteArray bytes;
     } cases[] = {
-        {"colour", QtEncoded(original)},
-        {"progressive", QtEncoded(original, true)},
-        {"grey", QtEncoded(original.convertToFormat(QImage::Format_Grayscale8))},
+        {"colour", JpegEncoded(original)},
+        {"progressive", JpegEncoded(original, 95, true)},
+        {"grey", JpegEncoded(original.convertToFormat(QImage::Format_Grayscale8))},
         {"adobe cmyk", InkEncoded(16, 12, JCS_CMYK)},
         {"adobe ycck", InkEncoded(16, 12, JCS_YCCK)},
     };
@@ -102,13 +96,13 @@ TEST(JPEGImage, DecodesLikeQtsReader) {
 
 TEST(JPEGImage, KeepsColoursOfTheOriginal) {
     const QImage original = Gradient(24, 16);
-    const QImage decoded = Loaded<TJPEGImage>(QtEncoded(original)).ToImage();
+    const QImage decoded = Loaded<TJPEGImage>(JpegEncoded(original)).ToImage();
     EXPECT_LE(LargestChannelDifference(decoded, original), 24);
 }
 
 TEST(JPEGImage, ReportsLibjpegsMessageCode) {
-    const QByteArray good = QtEncoded(Gradient(8, 8));
-    const QByteArray progressive = QtEncoded(Gradient(8, 8), true);
+    const QByteArray good = JpegEncoded(Gradient(8, 8));
+    const QByteArray progressive = JpegEncoded(Gradient(8, 8), 95, true);
     const struct {
         const char* name;
         QByteArray bytes;
@@ -133,7 +127,8 @@ TEST(JPEGImage, ReportsLibjpegsMessageCode) {
 }
 
 TEST(JPEGImage, TruncatedScanFillsTheRestAsLibjpegDoes) {
-    const QByteArray whole = QtEncoded(Gradient(16, 64));
+    if (!QtReadsJpeg()) GTEST_SKIP() << "this Qt has no JPEG reader to compare with";
+    const QByteArray whole = JpegEncoded(Gradient(16, 64));
     const qsizetype scanStart = whole.indexOf("\xFF\xDA");
     ASSERT_GT(scanStart, 0);
     const QByteArray truncated = whole.left(scanStart + (whole.size() - scanStart) / 2);
@@ -147,7 +142,7 @@ TEST(JPEGImage, EmptyUntilLoadedAndConvertibleToBitmap) {
     EXPECT_TRUE(picture.Empty());
     EXPECT_EQ(picture.ClassName(), QStringLiteral("TJPEGImage"));
     EXPECT_TRUE(picture.CanConvertToBitmap());
-    LoadInto(picture, QtEncoded(Gradient(3, 2)));
+    LoadInto(picture, JpegEncoded(Gradient(3, 2)));
     EXPECT_FALSE(picture.Empty());
     EXPECT_EQ(picture.ToImage().size(), QSize(3, 2));
 }
@@ -155,7 +150,7 @@ TEST(JPEGImage, EmptyUntilLoadedAndConvertibleToBitmap) {
 TEST(JPEGImage, DrawStretchesOverTheTarget) {
     QImage white(2, 2, QImage::Format_RGB32);
     white.fill(Qt::white);
-    const TJPEGImage picture = Loaded<TJPEGImage>(QtEncoded(white));
+    const TJPEGImage picture = Loaded<TJPEGImage>(JpegEncoded(white));
     QImage canvas(6, 4, QImage::Format_RGB32);
     canvas.fill(Qt::black);
     QPainter painter(&canvas);
