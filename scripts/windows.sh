@@ -173,8 +173,11 @@ fi
 $run_tests || exit 0
 
 step "unit and window tests under Wine"
-[ -f "$WINEPREFIX/system.reg" ] || xvfb-run -a wineboot --init
-(cd "$tree" && xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" ctest -j "$jobs" --output-on-failure)
+# One Wine server for the whole run, its services started before CTest with their output elsewhere:
+# a service that inherited a test's output would hold it open, and CTest would wait for it.
+(cd "$tree" && xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" bash -c \
+  'wineserver -p && wine wineboot >/dev/null 2>&1 </dev/null &&
+   ctest -j "$1" --output-on-failure; status=$?; wineserver -k; exit $status' bash "$jobs")
 
 step "the game and the installer under Wine"
 rm -rf "$cache/wine/install"  # the installer goes into a prefix that has never seen it

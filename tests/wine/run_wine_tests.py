@@ -45,6 +45,10 @@ class Cases:
         if self.shots:
             session.screenshot(window, os.path.join(self.shots, name + ".png"))
 
+    @staticmethod
+    def lines(path):
+        return open(path).read().split() if os.path.exists(path) else []
+
     def check(self, condition, what):
         if not condition:
             raise AssertionError(what)
@@ -112,9 +116,24 @@ class Cases:
             process.wait(10)
             session.run(["wineserver", "-w"], check=False)
 
+    def link_recorder(self, session):
+        """Wine hands links that the shell opens to the desktop's programs it is told of: here a script
+        that writes them down."""
+        folder = tempfile.mkdtemp(dir=session.folder)
+        log = os.path.join(folder, "links")
+        script = os.path.join(folder, "tarvik-link-recorder")
+        with open(script, "w") as out:
+            out.write(f'#!/bin/sh\nprintf "%s\\n" "$1" >> "{log}"\n')
+        os.chmod(script, 0o755)
+        for value in ("Browsers", "Mailers"):
+            session.wine("reg", "add", r"HKCU\Software\Wine\WineBrowser", "/v", value, "/d", "tarvik-link-recorder",
+                         "/f")
+        return {"PATH": folder + os.pathsep + os.environ["PATH"]}, log
+
     def help_and_about(self, session):
         folder = self.game_in_stage(session)
-        game = WineGame(session, os.path.join(folder, "Tarvik.exe"), folder)
+        path, links = self.link_recorder(session)
+        game = WineGame(session, os.path.join(folder, "Tarvik.exe"), folder, path)
         try:
             game.activate()
             session.keys("F1")
@@ -136,6 +155,13 @@ class Cases:
                             if max(abs(a - b) for a, b in zip(shown[row][column], logo[row][column])) > 2)
             self.check(differing == 0, f"{differing} pixels of the logo differ from the picture")
             self.shot(session, about, "wine-about")
+            session.click(x + 40, y + 104)  # the mail link
+            session.click(x + 40, y + 126)  # the web link
+            end = time.monotonic() + 20
+            while time.monotonic() < end and len(self.lines(links)) < 2:
+                time.sleep(0.2)
+            self.check(self.lines(links) == ["mailto:info@tarvik-games.example", "https://tarvik-games.example/"],
+                       f"the shell was handed {self.lines(links)}")
             session.run(["xdotool", "windowfocus", "--sync", about], check=False)
             session.keys("Return")  # Ok
             session.wait_no_window("About")
