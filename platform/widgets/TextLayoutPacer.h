@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
 
@@ -23,6 +24,8 @@ public:
     // Each step lays out up to the paragraph this many characters on: one paragraph when they are
     // long (a paragraph is laid out whole, and has at most 10,000 characters), more when short.
     static constexpr int kStride = 2000;
+    // The size laid out so far goes to the view this often while the layout goes on, and at its end.
+    static constexpr int kReportMilliseconds = 100;
 
     explicit TextLayoutPacer(QTextEdit* view);
 
@@ -34,5 +37,6 @@ private:
 
     QTextEdit* view_;
     QTimer tick_;
+    QElapsedTimer sinceReport_;
     bool stalled_ = false;
 };
