@@ -136,7 +136,8 @@ TEST_F(HelpFileBounds, EveryParagraphIsShortAndLaysOutQuickly) {
     const qsizetype size = 1 << 20;
     const std::vector<Case> cases = {
         {"NUL bytes, which are no text", HostileHelpFiles::NulBytes(size), 1},
-        {"one long line", HostileHelpFiles::OneLongLine(size), 1 + size / (RtfDocumentBuilder::kMaxParagraphLength - 1)},
+        {"one long line, with its line breaks", HostileHelpFiles::OneLongLine(size),
+         1 + (size + size / RtfDocumentBuilder::kMaxUnbrokenLength) / (RtfDocumentBuilder::kMaxParagraphLength - 1)},
         {"empty lines", HostileHelpFiles::EmptyLines(size), 1 + size / PlainTextReader::kMaxLinesPerParagraph},
         {"empty rich text paragraphs", HostileHelpFiles::EmptyParagraphs(size),
          RtfDocumentBuilder::kMaxParagraphs + size / RtfDocumentBuilder::kMaxParagraphLength + 1},
