@@ -56,6 +56,8 @@ void Roll(BettingView& view, const UtcClock& clock) {
     const int64_t payout = Payout(view.Number(), sum, view.Bet());
     Money = CappedBalance(int64_t{Money} + payout);
 
+    // The game's own rule, not a slip: after a roll the balance line is the bare amount; only a new
+    // game writes it with "$". Players and the tests rely on both forms.
     view.SetBalanceLine(QString::number(Money));
     view.SetMessageArea(QStringLiteral("Выпало число %1, Ваш выигрыш составил $%2").arg(sum).arg(payout));
     if (Money == 0) {

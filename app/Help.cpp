@@ -5,11 +5,14 @@
 
 THelp2* Help2 = nullptr;
 
-THelp2::THelp2(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::THelp2>()) {
+// A dialog of the main window, resizable, with the usual caption buttons. Given at construction:
+// changing the flags afterwards makes Qt set the window up a second time.
+THelp2::THelp2(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint),
+      ui_(std::make_unique<Ui::THelp2>()) {
     ui_->setupUi(this);
     ApplyFormLook(this);
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
-                   Qt::WindowCloseButtonHint);
     move(200, 109);
 }
 

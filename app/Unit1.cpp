@@ -10,6 +10,8 @@
 #include "platform/pictures/Bitmap.h"
 #include "ui_Unit1.h"
 
+#include <QMenuBar>
+#include <QResizeEvent>
 #include <QShortcut>
 #include <utility>
 
@@ -41,8 +43,10 @@ TForm1::TForm1(QWidget* parent)
     ui_->setupUi(this);
     ApplyFormLook(this);
     announcer_ = new Announcer(ui_->ClientArea);
-    // The client area stays 375 x 222 under the menu bar.
+    // The client area stays 375 x 222 under the menu bar, whatever height a style gives the bar, now
+    // and later.
     resize(375, 222 + menuBar()->sizeHint().height());
+    menuBar()->installEventFilter(this);
     move(318, 165);  // where it was laid out on the screen; layouts restore only a top window's size
     // The usual keys for the menu's commands, kept off the captions: F1 for Help, Ctrl+N for a
     // new game, Ctrl+Q to end the program.
@@ -58,6 +62,17 @@ TForm1::TForm1(QWidget* parent)
 }
 
 TForm1::~TForm1() = default;
+
+// A menu bar that becomes taller or shorter (another style, a theme's font) makes the window as much
+// taller or shorter, so that the table under it keeps its size.
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == menuBar() && event->type() == QEvent::Resize) {
+        const auto* resized = static_cast<const QResizeEvent*>(event);
+        const int grown = resized->size().height() - resized->oldSize().height();
+        if (resized->oldSize().isValid() && grown != 0) resize(width(), height() + grown);
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
 
 int32_t TForm1::Number() const { return ui_->SpinEdit1->Value(); }
 
@@ -101,9 +116,9 @@ void TForm1::BitBtn1Click() {
     RunGuarded([this] { NewGame(*this); });
 }
 
-// A screen reader does not read the dice and the message area when they change under a roll button
-// that keeps the focus; the announcer tells it both at once, after a roll and only then. A refused
-// roll is told by its notice box.
+// A screen reader does not read the dice, the message area and the balance line when they change
+// under a roll button that keeps the focus; the announcer tells it all three at once, after a roll and
+// only then. A refused roll is told by its notice box.
 void TForm1::BitBtn2Click() {
     RunGuarded([this] {
         diceShown_ = false;
@@ -112,9 +127,11 @@ void TForm1::BitBtn2Click() {
     });
 }
 
+// The dice, what they paid (with the prompt or the end of the game) and then the balance, each as a
+// screen reader reads it from its control.
 void TForm1::AnnounceRoll() {
     announcer_->Announce(ui_->Image1->accessibleName() + QStringLiteral(", ") + ui_->Image2->accessibleName() +
-                         QChar('\n') + Spoken(ui_->Label4->Caption()));
+                         QChar('\n') + Spoken(ui_->Label4->Caption()) + QChar('\n') + ui_->Label3->accessibleName());
 }
 
 void TForm1::Help1Click() {

@@ -46,6 +46,9 @@ public slots:
     void About2Click();
     void N2Click();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void AnnounceRoll();
 

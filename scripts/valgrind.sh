@@ -9,10 +9,9 @@ cmake --build --preset debug-with-tests -j "$(nproc)"
 export QT_QPA_PLATFORM=offscreen
 export TARVIK_TIME_SCALE=100  # the tests' anti-hang bounds, for a program run fifty times slower
 failed=()
-for program in build/test/tests/unit/tarvik_unit_*; do
-  [ -f "$program" ] && [ -x "$program" ] || continue  # not the automoc folders beside them
+for program in $(find build/test/tests -name 'tarvik_unit_*' -type f -perm -u+x | sort); do
   # Only the programs this build defines, not those an older layout of the tree left behind.
-  grep -qw "$(basename "$program")" build/test/tests/unit/CTestTestfile.cmake || continue
+  grep -qw "$(basename "$program")" "$(dirname "$program")/CTestTestfile.cmake" 2>/dev/null || continue
   echo "== $(basename "$program")"
   valgrind --tool=memcheck --error-exitcode=99 --errors-for-leak-kinds=definite --leak-check=full \
     --show-leak-kinds=definite --suppressions=tests/valgrind.supp --num-callers=30 -q \

@@ -1,7 +1,9 @@
 #include "platform/application/Application.h"
 
 #include "platform/accessibility/PlatformAccessibility.h"
+#include "platform/application/FontFallbacks.h"
 #include "platform/application/InterfaceFont.h"
+#include "platform/application/OwnedWindow.h"
 #include "platform/application/ProgramIcon.h"
 #include "platform/application/ScreenFit.h"
 #include "platform/base/Exceptions.h"
@@ -60,6 +62,7 @@ TApplication::TApplication(int& argc, char** argv)
     InstallPlatformAccessibility();
     setWindowIcon(ProgramIcon());
     InstallInterfaceFont();
+    InstallFontFallbacks();
 }
 
 TApplication::~TApplication() {
@@ -69,6 +72,7 @@ TApplication::~TApplication() {
 }
 
 void TApplication::Adopt(QWidget* form) {
+    if (!forms_.empty()) MakeOwnedBy(form, forms_.front().get());
     form->setAttribute(Qt::WA_QuitOnClose, forms_.empty());
     // Positions were laid out for a screen of the layout's size; a smaller or denser one must not
     // leave part of a window out of reach.

@@ -26,8 +26,9 @@ public:
     // Creates a window that the application object owns until the end of the run. The reference is
     // set before the window's constructor runs, so the window can already reach itself through it.
     // The window's creation handler, FormCreate, runs afterwards; what it throws goes to the error
-    // box and the window stays. The first window created becomes the main window. Each time a window
-    // is shown it is kept on its screen (see ScreenFit.h).
+    // box and the window stays. The first window created becomes the main window; those created after
+    // it belong to it (see OwnedWindow.h). Each time a window is shown it is kept on its screen (see
+    // ScreenFit.h).
     template <class Form>
     void CreateForm(Form*& reference);
 

@@ -1,6 +1,9 @@
 #include "platform/base/CodePage.h"
 
-#include <QByteArray>
+#include "platform/base/CodePageTables.h"
+#include "platform/base/MultiByteDecoder.h"
+
+#include <QStringDecoder>
 #include <algorithm>
 
 namespace {
@@ -63,54 +66,6 @@ constexpr GlyphMapping kWingdingsBullets[] = {
     {0xFB, u'\u2717'}, {0xFC, u'\u2713'}, {0xFE, u'\u2611'},
 };
 
-// Windows' Cyrillic page from 0x80 on, the page of the help file: read from this table rather than
-// through a system converter, whose library (ICU) would otherwise be loaded at every start-up only
-// for this. Byte 0x98, which Windows leaves unassigned, keeps its own code, as ICU's table has it.
-constexpr char16_t kWindows1251FromHighHalf[128] = {
-    u'\u0402', u'\u0403', u'\u201A', u'\u0453', u'\u201E', u'\u2026', u'\u2020', u'\u2021',
-    u'\u20AC', u'\u2030', u'\u0409', u'\u2039', u'\u040A', u'\u040C', u'\u040B', u'\u040F',
-    u'\u0452', u'\u2018', u'\u2019', u'\u201C', u'\u201D', u'\u2022', u'\u2013', u'\u2014',
-    u'\u0098', u'\u2122', u'\u0459', u'\u203A', u'\u045A', u'\u045C', u'\u045B', u'\u045F',
-    u'\u00A0', u'\u040E', u'\u045E', u'\u0408', u'\u00A4', u'\u0490', u'\u00A6', u'\u00A7',
-    u'\u0401', u'\u00A9', u'\u0404', u'\u00AB', u'\u00AC', u'\u00AD', u'\u00AE', u'\u0407',
-    u'\u00B0', u'\u00B1', u'\u0406', u'\u0456', u'\u0491', u'\u00B5', u'\u00B6', u'\u00B7',
-    u'\u0451', u'\u2116', u'\u0454', u'\u00BB', u'\u0458', u'\u0405', u'\u0455', u'\u0457',
-    u'\u0410', u'\u0411', u'\u0412', u'\u0413', u'\u0414', u'\u0415', u'\u0416', u'\u0417',
-    u'\u0418', u'\u0419', u'\u041A', u'\u041B', u'\u041C', u'\u041D', u'\u041E', u'\u041F',
-    u'\u0420', u'\u0421', u'\u0422', u'\u0423', u'\u0424', u'\u0425', u'\u0426', u'\u0427',
-    u'\u0428', u'\u0429', u'\u042A', u'\u042B', u'\u042C', u'\u042D', u'\u042E', u'\u042F',
-    u'\u0430', u'\u0431', u'\u0432', u'\u0433', u'\u0434', u'\u0435', u'\u0436', u'\u0437',
-    u'\u0438', u'\u0439', u'\u043A', u'\u043B', u'\u043C', u'\u043D', u'\u043E', u'\u043F',
-    u'\u0440', u'\u0441', u'\u0442', u'\u0443', u'\u0444', u'\u0445', u'\u0446', u'\u0447',
-    u'\u0448', u'\u0449', u'\u044A', u'\u044B', u'\u044C', u'\u044D', u'\u044E', u'\u044F',
-};
-
-QByteArray ConverterName(int codePage) {
-    switch (codePage) {
-    case 437: case 737: case 775: case 850: case 852: case 855: case 857: case 860: case 861:
-    case 862: case 863: case 865: case 866: case 869:
-        return "IBM" + QByteArray::number(codePage);
-    case 932: return "windows-31j";
-    case 936: return "GBK";
-    case 10000: return "macintosh";
-    case 10007: return "x-mac-cyrillic";
-    case 20866: return "KOI8-R";
-    case 21866: return "KOI8-U";
-    case 65001: return "UTF-8";
-    default: break;
-    }
-    if (codePage >= 28591 && codePage <= 28605) return "ISO-8859-" + QByteArray::number(codePage - 28590);
-    return "windows-" + QByteArray::number(codePage);
-}
-
-// A converter for the code page, or for Windows' Western page when this system has none for it.
-std::unique_ptr<QStringDecoder> MakeDecoder(int codePage) {
-    const auto flags = QStringConverter::Flag::Stateless;
-    auto decoder = std::make_unique<QStringDecoder>(ConverterName(codePage).constData(), flags);
-    if (!decoder->isValid()) decoder = std::make_unique<QStringDecoder>("windows-1252", flags);
-    return decoder;
-}
-
 }  // namespace
 
 namespace CodePage {
@@ -157,9 +112,17 @@ TextDecoder::~TextDecoder() = default;
 
 void TextDecoder::Append(QString& text, std::string_view bytes, int codePage) {
     if (bytes.empty()) return;
-    if (CodePage::IsMultiByte(codePage)) {
-        text += MultiByteDecoder(codePage).decode(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
+    if (codePage == kUtf8) {
+        text += QStringDecoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless)
+                    .decode(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
         return;
+    }
+    if (CodePage::IsMultiByte(codePage)) {
+        if (MultiByteDecoder* decoder = MultiByte(codePage)) {
+            text += decoder->Decode(bytes);
+            return;
+        }
+        codePage = CodePage::kAnsi;  // a page this system cannot read is read as Windows' Western page
     }
     const Table& table = SingleByteTable(codePage);
     const qsizetype start = text.size();
@@ -187,22 +150,18 @@ const TextDecoder::Table& TextDecoder::SingleByteTable(int codePage) {
         }
         return table;
     }
-    if (codePage == 1251) {
-        for (int byte = 0; byte < 0x80; ++byte) table[byte] = char16_t(byte);
-        std::copy(std::begin(kWindows1251FromHighHalf), std::end(kWindows1251FromHighHalf), table.begin() + 0x80);
-        return table;
-    }
-    const auto decoder = MakeDecoder(codePage);
-    for (int byte = 0; byte < 256; ++byte) {
-        const char single = static_cast<char>(byte);
-        const QString decoded = decoder->decode(QByteArrayView(&single, 1));
-        table[byte] = decoded.size() == 1 ? decoded.front().unicode() : u'\uFFFD';
-    }
+    const char16_t* high = CodePageTables::HighHalf(codePage);
+    if (!high) high = CodePageTables::HighHalf(CodePage::kAnsi);
+    for (int byte = 0; byte < 0x80; ++byte) table[byte] = char16_t(byte);
+    std::copy(high, high + 0x80, table.begin() + 0x80);
     return table;
 }
 
-QStringDecoder& TextDecoder::MultiByteDecoder(int codePage) {
-    auto& slot = decoders_[codePage];
-    if (!slot) slot = MakeDecoder(codePage);
-    return *slot;
+MultiByteDecoder* TextDecoder::MultiByte(int codePage) {
+    auto [slot, added] = decoders_.try_emplace(codePage);
+    if (added) {
+        auto decoder = std::make_unique<MultiByteDecoder>(codePage);
+        if (decoder->IsValid()) slot->second = std::move(decoder);
+    }
+    return slot->second.get();
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <QStringDecoder>
 #include <array>
 #include <map>
 #include <memory>
@@ -27,9 +26,12 @@ bool IsMultiByte(int codePage);
 
 }  // namespace CodePage
 
-// Turns runs of bytes into text, one code page at a time. Single-byte pages are read through a
-// table built once per page; multi-byte pages go through a converter that sees the whole run, so
-// the lead and trail bytes of a character are always decoded together.
+class MultiByteDecoder;
+
+// Turns runs of bytes into text, one code page at a time, the same on every system. Single-byte pages
+// are read through our own tables (a page we have none for reads as Windows' Western page);
+// multi-byte pages go through the system's converter, which sees the whole run, so the lead and trail
+// bytes of a character are always decoded together; UTF-8 through Qt's own.
 class TextDecoder {
 public:
     TextDecoder();
@@ -42,8 +44,10 @@ public:
 private:
     using Table = std::array<char16_t, 256>;
     const Table& SingleByteTable(int codePage);
-    QStringDecoder& MultiByteDecoder(int codePage);
+    // The system's converter for the page, or nullptr when it has none.
+    MultiByteDecoder* MultiByte(int codePage);
 
+    static constexpr int kUtf8 = 65001;
     std::map<int, std::unique_ptr<Table>> tables_;
-    std::map<int, std::unique_ptr<QStringDecoder>> decoders_;
+    std::map<int, std::unique_ptr<MultiByteDecoder>> decoders_;
 };

@@ -21,8 +21,10 @@ public:
     // The image to draw for `own` on the painter's device: the rendering on a denser device when it
     // has twice the size of `own`, `own` otherwise.
     const QImage& For(const QPainter& painter, const QImage& own) const;
-    // Draws For(painter, own) into target; a rendering that the device's density does not map pixel
-    // for pixel is smoothed.
+    // Draws For(painter, own) into target. Between an ordinary density and twice it (a desktop scaled
+    // by 1.25 or 1.5) the rendering is scaled down smoothly to the device's pixels under the target,
+    // each the average of the rendering's pixels it covers, and drawn pixel for pixel: sampled
+    // instead, as a painter scales, a detailed picture comes out jagged. Denser still, it is enlarged.
     void Draw(QPainter& painter, const QRect& target, const QImage& own) const;
 
     static constexpr int kRatio = 2;
@@ -30,7 +32,11 @@ public:
 private:
     explicit DenseRendering(QString path) : path_(std::move(path)) {}
 
+    // The rendering scaled down to the device pixels of `size` at that density, kept for the next time.
+    const QImage& ScaledDown(const QSize& size, qreal deviceRatio) const;
+
     QString path_;
     mutable QImage image_;
     mutable bool read_ = false;
+    mutable QImage scaled_;
 };

@@ -153,13 +153,13 @@ Player::Player(QPainter& painter, const Layout& layout)
 
 void Player::Play(const LittleEndianBytes& r) {
     switch (r.U32(0)) {
-    case kSetWindowExtEx: canvas_.SetWindowExtent(QSizeF(r.I32(8), r.I32(12))); break;
-    case kSetWindowOrgEx: canvas_.SetWindowOrigin(PointAt(r, 8)); break;
-    case kSetViewportExtEx: canvas_.SetViewportExtent(QSizeF(r.I32(8), r.I32(12))); break;
-    case kSetViewportOrgEx: canvas_.SetViewportOrigin(PointAt(r, 8)); break;
-    case kScaleViewportExtEx: canvas_.ScaleViewportExtent(r.I32(8), r.I32(12), r.I32(16), r.I32(20)); break;
-    case kScaleWindowExtEx: canvas_.ScaleWindowExtent(r.I32(8), r.I32(12), r.I32(16), r.I32(20)); break;
-    case kSetMapMode: canvas_.SetMapMode(r.I32(8)); break;
+    case kSetWindowExtEx: canvas_.Mapping().SetWindowExtent(QSizeF(r.I32(8), r.I32(12))); break;
+    case kSetWindowOrgEx: canvas_.Mapping().SetWindowOrigin(PointAt(r, 8)); break;
+    case kSetViewportExtEx: canvas_.Mapping().SetViewportExtent(QSizeF(r.I32(8), r.I32(12))); break;
+    case kSetViewportOrgEx: canvas_.Mapping().SetViewportOrigin(PointAt(r, 8)); break;
+    case kScaleViewportExtEx: canvas_.Mapping().ScaleViewportExtent(r.I32(8), r.I32(12), r.I32(16), r.I32(20)); break;
+    case kScaleWindowExtEx: canvas_.Mapping().ScaleWindowExtent(r.I32(8), r.I32(12), r.I32(16), r.I32(20)); break;
+    case kSetMapMode: canvas_.Mapping().SetMapMode(r.I32(8)); break;
     case kSetBkMode: canvas_.SetOpaqueBackground(r.U32(8) == 2); break;
     case kSetPolyFillMode: canvas_.SetWindingFill(r.U32(8) == 2); break;
     case kSetRop2: canvas_.SetRop2(r.I32(8)); break;
@@ -173,15 +173,15 @@ void Player::Play(const LittleEndianBytes& r) {
     case kSetPixelV: canvas_.SetPixel(PointAt(r, 8), MetafileStyle::ColourRef(r.U32(16))); break;
     case kSaveDc: canvas_.SaveState(); break;
     case kRestoreDc: canvas_.RestoreState(r.I32(8)); break;
-    case kSetWorldTransform: canvas_.SetWorldTransform(TransformAt(r, 8)); break;
-    case kModifyWorldTransform: canvas_.ModifyWorldTransform(TransformAt(r, 8), r.I32(32)); break;
+    case kSetWorldTransform: canvas_.Mapping().SetWorldTransform(TransformAt(r, 8)); break;
+    case kModifyWorldTransform: canvas_.Mapping().ModifyWorldTransform(TransformAt(r, 8), r.I32(32)); break;
     case kSelectObject: Select(r.U32(8)); break;
-    case kDeleteObject: canvas_.DeleteObject(r.U32(8)); break;
-    case kCreatePen: canvas_.CreateObjectAt(r.U32(8), MetafilePen{r.U32(12) & 0xFF, double(r.I32(16)), MetafileStyle::ColourRef(r.U32(24)), {}}); break;
-    case kExtCreatePen: canvas_.CreateObjectAt(r.U32(8), ExtendedPenAt(r)); break;
-    case kCreateBrushIndirect: canvas_.CreateObjectAt(r.U32(8), MetafileBrush{int(r.U32(12) & 0xFF), MetafileStyle::ColourRef(r.U32(16)), int(r.U32(20) & 0xFF), {}}); break;
-    case kExtCreateFontIndirectW: canvas_.CreateObjectAt(r.U32(8), FontAt(r)); break;
-    case kCreatePalette: canvas_.CreateObjectAt(r.U32(8), MetafileUnused{}); break;
+    case kDeleteObject: canvas_.Objects().Delete(r.U32(8)); break;
+    case kCreatePen: canvas_.Objects().CreateAt(r.U32(8), MetafilePen{r.U32(12) & 0xFF, double(r.I32(16)), MetafileStyle::ColourRef(r.U32(24)), {}}); break;
+    case kExtCreatePen: canvas_.Objects().CreateAt(r.U32(8), ExtendedPenAt(r)); break;
+    case kCreateBrushIndirect: canvas_.Objects().CreateAt(r.U32(8), MetafileBrush{int(r.U32(12) & 0xFF), MetafileStyle::ColourRef(r.U32(16)), int(r.U32(20) & 0xFF), {}}); break;
+    case kExtCreateFontIndirectW: canvas_.Objects().CreateAt(r.U32(8), FontAt(r)); break;
+    case kCreatePalette: canvas_.Objects().CreateAt(r.U32(8), MetafileUnused{}); break;
     case kCreateMonoBrush:
     case kCreateDibPatternBrushPt: PatternBrush(r); break;
     case kRectangle: canvas_.Rectangle(BoxAt(r, 8)); break;
@@ -231,7 +231,7 @@ void Player::Play(const LittleEndianBytes& r) {
         const MetafileObject stock = MetafileStyle::StockObject(handle & ~kStockObject);
         const std::optional<MetafileBrush> brush = handle & kStockObject
             ? (std::holds_alternative<MetafileBrush>(stock) ? std::optional(std::get<MetafileBrush>(stock)) : std::nullopt)
-            : canvas_.BrushAt(handle);
+            : canvas_.Objects().BrushAt(handle);
         if (brush) canvas_.FillRegion(RegionAt(r, 32, r.U32(24)), false, brush);
         break;
     }
@@ -259,7 +259,7 @@ void Player::PatternBrush(const LittleEndianBytes& r) {
     MetafileBrush brush{6, Qt::black, 0, {}};  // BS_DIBPATTERNPT
     if (r.U32(12) != kDibPaletteColours)
         brush.pattern = BitmapAt(r, 16, MetafileBitmap::Alpha::kIgnore);
-    canvas_.CreateObjectAt(r.U32(8), brush);
+    canvas_.Objects().CreateAt(r.U32(8), brush);
 }
 
 // The BITMAPINFO and the bits that four fields from infoField on locate in the record (offset and

@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace MetafileArcs {
 namespace {
 
-constexpr double kDegreesPerRadian = 180 / M_PI;
+constexpr double kDegreesPerRadian = 180 / std::numbers::pi;
 
 // The angle Qt's arcTo takes for the point where the ray from the centre through point meets the
 // ellipse: Qt measures the ellipse's own parameter, counter-clockwise with y pointing down.

@@ -10,7 +10,6 @@
 
 namespace {
 
-enum MapMode { kText = 1, kLoMetric, kHiMetric, kLoEnglish, kHiEnglish, kTwips, kIsotropic, kAnisotropic };
 enum Rop2 { kR2Black = 1, kR2Nop = 11, kR2CopyPen = 13, kR2White = 16 };
 
 QPainter::CompositionMode Rop2Mode(int rop2) {
@@ -65,79 +64,8 @@ QPainterPath RectanglePath(const QRectF& box) {
 
 }  // namespace
 
-bool MetafileCanvas::IsFinite(const QTransform& t) {
-    const double parts[] = {t.m11(), t.m12(), t.m21(), t.m22(), t.dx(), t.dy()};
-    return std::all_of(std::begin(parts), std::end(parts), [](double part) { return std::isfinite(part); });
-}
-
-double MetafileCanvas::MillimetresPerUnit(int mapMode) {
-    switch (mapMode) {
-    case kLoMetric: return 0.1;
-    case kHiMetric: return 0.01;
-    case kLoEnglish: return 0.254;
-    case kHiEnglish: return 0.0254;
-    case kTwips: return 25.4 / 1440;
-    default: return 0;
-    }
-}
-
 MetafileCanvas::MetafileCanvas(QPainter& painter, const Device& device)
-    : painter_(painter), device_(device), objects_(size_t(std::max(device.objectSlots, 0))) {
-    for (uint32_t slot = 0; slot < objects_.size(); ++slot) freeSlots_.push(slot);
-}
-
-void MetafileCanvas::SetMapMode(int mode) {
-    if (mode >= kText && mode <= kAnisotropic) state_.mapMode = mode;
-}
-
-void MetafileCanvas::SetWindowOrigin(QPointF origin) { state_.windowOrigin = origin; }
-
-// GDI refuses an extent with a zero side, so the mapping never divides by zero.
-void MetafileCanvas::SetWindowExtent(QSizeF extent) {
-    if (extent.width() != 0 && extent.height() != 0) state_.windowExtent = extent;
-}
-
-void MetafileCanvas::SetViewportOrigin(QPointF origin) { state_.viewportOrigin = origin; }
-
-void MetafileCanvas::SetViewportExtent(QSizeF extent) {
-    if (extent.width() != 0 && extent.height() != 0) state_.viewportExtent = extent;
-}
-
-void MetafileCanvas::OffsetWindowOrigin(QPointF offset) { state_.windowOrigin += offset; }
-
-void MetafileCanvas::OffsetViewportOrigin(QPointF offset) { state_.viewportOrigin += offset; }
-
-void MetafileCanvas::ScaleWindowExtent(double xNumerator, double xDenominator, double yNumerator, double yDenominator) {
-    if (xDenominator == 0 || yDenominator == 0) return;
-    SetWindowExtent(QSizeF(state_.windowExtent.width() * xNumerator / xDenominator, state_.windowExtent.height() * yNumerator / yDenominator));
-}
-
-void MetafileCanvas::ScaleViewportExtent(double xNumerator, double xDenominator, double yNumerator, double yDenominator) {
-    if (xDenominator == 0 || yDenominator == 0) return;
-    SetViewportExtent(QSizeF(state_.viewportExtent.width() * xNumerator / xDenominator, state_.viewportExtent.height() * yNumerator / yDenominator));
-}
-
-// A transform with infinite or undefined parts would make every later shape meaningless.
-void MetafileCanvas::SetWorldTransform(const QTransform& transform) {
-    if (IsFinite(transform)) state_.world = transform;
-}
-
-void MetafileCanvas::ModifyWorldTransform(const QTransform& transform, int mode) {
-    if (mode == 1) state_.world.reset();
-    if (mode == 2) SetWorldTransform(transform * state_.world);
-    if (mode == 3) SetWorldTransform(state_.world * transform);
-    if (mode == 4) SetWorldTransform(transform);
-}
-
-void MetafileCanvas::CreateObject(const Object& object) {
-    if (freeSlots_.empty()) return;
-    objects_[freeSlots_.top()] = object;
-    freeSlots_.pop();
-}
-
-void MetafileCanvas::CreateObjectAt(uint32_t slot, const Object& object) {
-    if (slot < objects_.size()) objects_[slot] = object;
-}
+    : painter_(painter), device_(device), objects_(device.objectSlots) {}
 
 void MetafileCanvas::SelectInState(const Object& object) {
     if (const auto* pen = std::get_if<Pen>(&object)) state_.pen = *pen;
@@ -147,30 +75,13 @@ void MetafileCanvas::SelectInState(const Object& object) {
 
 // Selecting a region into a device context clips to it, as SelectClipRgn does.
 void MetafileCanvas::SelectObject(uint32_t slot) {
-    if (slot >= objects_.size() || !objects_[slot]) return;
-    if (const auto* region = std::get_if<Region>(&*objects_[slot])) return SelectClipRegion(region->area, kCopy, true);
-    SelectInState(*objects_[slot]);
+    const Object* object = objects_.At(slot);
+    if (!object) return;
+    if (const auto* region = std::get_if<Region>(object)) return SelectClipRegion(region->area, kCopy, true);
+    SelectInState(*object);
 }
 
 void MetafileCanvas::SelectStockObject(uint32_t stock) { SelectInState(MetafileStyle::StockObject(stock)); }
-
-void MetafileCanvas::DeleteObject(uint32_t slot) {
-    if (slot >= objects_.size() || !objects_[slot]) return;
-    objects_[slot].reset();
-    freeSlots_.push(slot);
-}
-
-std::optional<MetafileCanvas::Brush> MetafileCanvas::BrushAt(uint32_t slot) const {
-    if (slot >= objects_.size() || !objects_[slot]) return std::nullopt;
-    if (const auto* brush = std::get_if<Brush>(&*objects_[slot])) return *brush;
-    return std::nullopt;
-}
-
-std::optional<MetafileCanvas::Region> MetafileCanvas::RegionAt(uint32_t slot) const {
-    if (slot >= objects_.size() || !objects_[slot]) return std::nullopt;
-    if (const auto* region = std::get_if<Region>(&*objects_[slot])) return *region;
-    return std::nullopt;
-}
 
 void MetafileCanvas::SetRop2(int mode) {
     if (mode >= kR2Black && mode <= kR2White) state_.rop2 = mode;
@@ -185,26 +96,7 @@ void MetafileCanvas::RestoreState(int relative) {
     saved_.resize(size_t(index));
 }
 
-QTransform MetafileCanvas::LogicalToDevice() const {
-    double scaleX = 1;
-    double scaleY = 1;
-    if (state_.mapMode == kIsotropic || state_.mapMode == kAnisotropic) {
-        scaleX = state_.viewportExtent.width() / state_.windowExtent.width();
-        scaleY = state_.viewportExtent.height() / state_.windowExtent.height();
-        if (state_.mapMode == kIsotropic) {
-            // Isotropic: both axes take the smaller scale, each keeping its own direction.
-            const double scale = std::min(std::abs(scaleX), std::abs(scaleY));
-            scaleX = std::copysign(scale, scaleX);
-            scaleY = std::copysign(scale, scaleY);
-        }
-    } else if (const double millimetres = MillimetresPerUnit(state_.mapMode); millimetres > 0) {
-        scaleX = device_.pixelsPerMillimetre.width() * millimetres;
-        scaleY = -device_.pixelsPerMillimetre.height() * millimetres;
-    }
-    const QTransform toDevice(scaleX, 0, 0, scaleY, state_.viewportOrigin.x() - state_.windowOrigin.x() * scaleX,
-                              state_.viewportOrigin.y() - state_.windowOrigin.y() * scaleY);
-    return state_.world * toDevice;
-}
+QTransform MetafileCanvas::LogicalToDevice() const { return state_.mapping.ToDevice(device_.pixelsPerMillimetre); }
 
 QTransform MetafileCanvas::LogicalToPainter() const { return LogicalToDevice() * device_.toPainter; }
 
@@ -214,7 +106,7 @@ bool MetafileCanvas::CounterClockwiseOnPainter() const { return !state_.arcClock
 bool MetafileCanvas::Drawing(const std::function<void()>& draw, bool usesRop2) {
     if (usesRop2 && state_.rop2 == kR2Nop) return false;
     const QTransform mapping = LogicalToPainter();
-    if (!IsFinite(mapping) || mapping.determinant() == 0) return false;
+    if (!MetafileMapping::IsFinite(mapping) || mapping.determinant() == 0) return false;
     painter_.save();
     // Always clipped, at least to the picture: a picture records a clip without one before it as
     // replacing the clip it is later drawn with, so the picture's own rectangle must stand in for it.

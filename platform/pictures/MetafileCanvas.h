@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/pictures/MetafileMapping.h"
+#include "platform/pictures/MetafileObjectTable.h"
 #include "platform/pictures/MetafileObjects.h"
 
 #include <QColor>
@@ -16,14 +18,13 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
-#include <queue>
 #include <vector>
 
 class QPainter;
 
 // The drawing state of a Windows device context as metafile records change it (mapping, selected
 // pen, brush and font, text and background settings, current position, the path being built, the
-// clipping region), drawing onto a QPainter. Both metafile players speak to it in logical
+// clipping region), drawing onto a QPainter, with its object table beside it. Both metafile players speak to it in logical
 // coordinates unless a method says otherwise; it knows nothing of record layouts.
 class MetafileCanvas {
 public:
@@ -56,36 +57,13 @@ public:
 
     MetafileCanvas(QPainter& painter, const Device& device);
 
-    // Millimetres per logical unit of the metric and English mapping modes (whose y axis points
-    // up); 0 for the others.
-    static double MillimetresPerUnit(int mapMode);
-
-    void SetMapMode(int mode);
-    void SetWindowOrigin(QPointF origin);
-    void SetWindowExtent(QSizeF extent);
-    void SetViewportOrigin(QPointF origin);
-    void SetViewportExtent(QSizeF extent);
-    void OffsetWindowOrigin(QPointF offset);
-    void OffsetViewportOrigin(QPointF offset);
-    // Multiplies the extents by xNumerator / xDenominator and yNumerator / yDenominator.
-    void ScaleWindowExtent(double xNumerator, double xDenominator, double yNumerator, double yDenominator);
-    void ScaleViewportExtent(double xNumerator, double xDenominator, double yNumerator, double yDenominator);
-    // The world transform of enhanced metafiles, applied before the window mapping. Modes as
-    // ModifyWorldTransform's: 1 back to identity, 2 multiply on the left, 3 on the right, 4 set.
-    void SetWorldTransform(const QTransform& transform);
-    void ModifyWorldTransform(const QTransform& transform, int mode);
-
-    // Windows metafiles: a new object takes the lowest free slot of the table; with none free it is
-    // dropped, as GDI would fail to create it.
-    void CreateObject(const Object& object);
-    // Enhanced metafiles name the slot themselves.
-    void CreateObjectAt(uint32_t slot, const Object& object);
+    // The mapping from logical units to device pixels; saved and restored with the rest of the state.
+    MetafileMapping& Mapping() { return state_.mapping; }
+    // The objects that records create; selecting one puts it in the state, a region as the clip, as
+    // SelectClipRgn does.
+    MetafileObjectTable& Objects() { return objects_; }
     void SelectObject(uint32_t slot);
     void SelectStockObject(uint32_t stock);
-    void DeleteObject(uint32_t slot);
-    // The brush or region in a slot, if the slot holds one.
-    std::optional<Brush> BrushAt(uint32_t slot) const;
-    std::optional<Region> RegionAt(uint32_t slot) const;
 
     void SetTextColour(QColor colour) { state_.textColour = colour; }
     QColor TextColour() const { return state_.textColour; }
@@ -168,12 +146,7 @@ public:
 
 private:
     struct State {
-        int mapMode = 1;  // MM_TEXT
-        QTransform world;
-        QPointF windowOrigin;
-        QSizeF windowExtent{1, 1};
-        QPointF viewportOrigin;
-        QSizeF viewportExtent{1, 1};
+        MetafileMapping mapping;
         Pen pen;
         Brush brush;
         Font font;
@@ -190,7 +163,6 @@ private:
     };
     enum class Paint { kFill, kStroke, kBoth };
 
-    static bool IsFinite(const QTransform& transform);
     QTransform LogicalToDevice() const;
     QTransform LogicalToPainter() const;
     bool CounterClockwiseOnPainter() const;
@@ -210,9 +182,7 @@ private:
     Device device_;
     State state_;
     std::vector<State> saved_;
-    std::vector<std::optional<Object>> objects_;
-    // Serves CreateObject only: enhanced metafiles fill slots without taking them from here.
-    std::priority_queue<uint32_t, std::vector<uint32_t>, std::greater<>> freeSlots_;
+    MetafileObjectTable objects_;
     // The path being built (between BeginPath and EndPath) or kept (after EndPath), on the painter.
     QPainterPath path_;
     bool buildingPath_ = false;

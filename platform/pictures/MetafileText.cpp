@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace {
 
@@ -17,7 +18,7 @@ enum TextOptions { kOpaque = 2, kClipped = 4 };
 constexpr double kLayoutPixels = 100;
 // Windows' system font when a metafile asks for the default height.
 constexpr double kDefaultFontDevicePixels = 16;
-constexpr double kDegreesPerRadian = 180 / M_PI;
+constexpr double kDegreesPerRadian = 180 / std::numbers::pi;
 
 }  // namespace
 
@@ -25,7 +26,7 @@ void MetafileCanvas::Text(QPointF reference, const QString& text) { Text(referen
 
 void MetafileCanvas::Text(QPointF reference, const QString& text, const TextLayout& layout) {
     const QTransform mapping = LogicalToPainter();
-    if (!IsFinite(mapping) || mapping.determinant() == 0) return;
+    if (!MetafileMapping::IsFinite(mapping) || mapping.determinant() == 0) return;
     if ((layout.options & kOpaque) && layout.rectangle) {
         Drawing([&] { painter_.fillRect(layout.rectangle->normalized(), state_.backgroundColour); }, false);
     }

@@ -117,7 +117,7 @@ int PixelsAt96Dpi(int logical, int unitsPerInch) {
 QSize StandardPixels(QSize extent, int mapMode) {
     const double width = std::abs(extent.width()), height = std::abs(extent.height());
     double scale = 1;
-    if (const double millimetres = MetafileCanvas::MillimetresPerUnit(mapMode); millimetres > 0) scale = millimetres * 96 / 25.4;
+    if (const double millimetres = MetafileMapping::MillimetresPerUnit(mapMode); millimetres > 0) scale = millimetres * 96 / 25.4;
     else if (const double longer = std::max(width, height); longer > kLongestStandardSide) scale = kLongestStandardSide / longer;
     return QSize(std::max(1, int(std::lround(width * scale))), std::max(1, int(std::lround(height * scale))));
 }
@@ -199,19 +199,19 @@ public:
     Player(QPainter& painter, const Layout& layout) : canvas_(painter, Device(layout)) {
         // The frame fills the picture whatever mapping mode the records ask for, as when Windows
         // plays a metafile picture into a rectangle.
-        canvas_.SetMapMode(8);
-        canvas_.SetViewportExtent(QSizeF(layout.pixels));
-        canvas_.SetWindowOrigin(layout.frame.topLeft());
-        canvas_.SetWindowExtent(QSizeF(layout.frame.size()));
+        canvas_.Mapping().SetMapMode(8);
+        canvas_.Mapping().SetViewportExtent(QSizeF(layout.pixels));
+        canvas_.Mapping().SetWindowOrigin(layout.frame.topLeft());
+        canvas_.Mapping().SetWindowExtent(QSizeF(layout.frame.size()));
     }
 
     void Play(const Record& record) {
         const LittleEndianBytes& p = record.parameters;
         switch (record.function) {
-        case kSetWindowOrg: canvas_.SetWindowOrigin(PointAt(p, 0).transposed()); break;
-        case kSetWindowExt: canvas_.SetWindowExtent(QSizeF(Signed(p, 2), Signed(p, 0))); break;
-        case kOffsetWindowOrg: canvas_.OffsetWindowOrigin(PointAt(p, 0).transposed()); break;
-        case kScaleWindowExt: canvas_.ScaleWindowExtent(Signed(p, 6), Signed(p, 4), Signed(p, 2), Signed(p, 0)); break;
+        case kSetWindowOrg: canvas_.Mapping().SetWindowOrigin(PointAt(p, 0).transposed()); break;
+        case kSetWindowExt: canvas_.Mapping().SetWindowExtent(QSizeF(Signed(p, 2), Signed(p, 0))); break;
+        case kOffsetWindowOrg: canvas_.Mapping().OffsetWindowOrigin(PointAt(p, 0).transposed()); break;
+        case kScaleWindowExt: canvas_.Mapping().ScaleWindowExtent(Signed(p, 6), Signed(p, 4), Signed(p, 2), Signed(p, 0)); break;
         case kSetBkColor: canvas_.SetBackgroundColour(MetafileStyle::ColourRef(p.U32(0))); break;
         case kSetTextColor: canvas_.SetTextColour(MetafileStyle::ColourRef(p.U32(0))); break;
         case kSetBkMode: canvas_.SetOpaqueBackground(p.U16(0) == 2); break;
@@ -221,26 +221,26 @@ public:
         case kSetTextAlign: canvas_.SetTextAlign(p.U16(0)); break;
         case kSaveDc: canvas_.SaveState(); break;
         case kRestoreDc: canvas_.RestoreState(Signed(p, 0)); break;
-        case kCreatePenIndirect: canvas_.CreateObject(MetafilePen{p.U16(0), double(Signed(p, 2)), MetafileStyle::ColourRef(p.U32(6)), {}}); break;
-        case kCreateBrushIndirect: canvas_.CreateObject(MetafileBrush{p.U16(0), MetafileStyle::ColourRef(p.U32(2)), p.U16(6), {}}); break;
-        case kCreateFontIndirect: canvas_.CreateObject(FontAt(p)); break;
-        case kCreateRegion: canvas_.CreateObject(RegionAt(p)); break;
-        case kDibCreatePatternBrush: canvas_.CreateObject(PatternBrushAt(p)); break;
+        case kCreatePenIndirect: canvas_.Objects().Create(MetafilePen{p.U16(0), double(Signed(p, 2)), MetafileStyle::ColourRef(p.U32(6)), {}}); break;
+        case kCreateBrushIndirect: canvas_.Objects().Create(MetafileBrush{p.U16(0), MetafileStyle::ColourRef(p.U32(2)), p.U16(6), {}}); break;
+        case kCreateFontIndirect: canvas_.Objects().Create(FontAt(p)); break;
+        case kCreateRegion: canvas_.Objects().Create(RegionAt(p)); break;
+        case kDibCreatePatternBrush: canvas_.Objects().Create(PatternBrushAt(p)); break;
         case kCreatePalette:
-        case kCreatePatternBrush: canvas_.CreateObject(MetafileUnused{}); break;
+        case kCreatePatternBrush: canvas_.Objects().Create(MetafileUnused{}); break;
         case kSelectObject: canvas_.SelectObject(p.U16(0)); break;
-        case kDeleteObject: canvas_.DeleteObject(p.U16(0)); break;
+        case kDeleteObject: canvas_.Objects().Delete(p.U16(0)); break;
         case kSelectClipRegion: SelectClipRegion(p.U16(0)); break;
         case kIntersectClipRect: canvas_.IntersectClipRect(BoxAt(p, 0)); break;
         case kExcludeClipRect: canvas_.ExcludeClipRect(BoxAt(p, 0)); break;
         case kOffsetClipRgn: canvas_.OffsetClip(PointAt(p, 0).transposed()); break;
         case kFillRegion:
-            if (const auto region = canvas_.RegionAt(p.U16(0)); region) {
-                if (const auto brush = canvas_.BrushAt(p.U16(2)); brush) canvas_.FillRegion(region->area, true, brush);
+            if (const auto region = canvas_.Objects().RegionAt(p.U16(0)); region) {
+                if (const auto brush = canvas_.Objects().BrushAt(p.U16(2)); brush) canvas_.FillRegion(region->area, true, brush);
             }
             break;
         case kPaintRegion:
-            if (const auto region = canvas_.RegionAt(p.U16(0)); region) canvas_.FillRegion(region->area, true, std::nullopt);
+            if (const auto region = canvas_.Objects().RegionAt(p.U16(0)); region) canvas_.FillRegion(region->area, true, std::nullopt);
             break;
         case kMoveTo: canvas_.MoveTo(PointAt(p, 0).transposed()); break;
         case kLineTo: canvas_.LineTo(PointAt(p, 0).transposed()); break;
@@ -311,7 +311,7 @@ private:
     }
 
     void SelectClipRegion(uint16_t slot) {
-        if (const auto region = canvas_.RegionAt(slot); region) canvas_.SelectClipRegion(region->area, MetafileCanvas::kCopy, true);
+        if (const auto region = canvas_.Objects().RegionAt(slot); region) canvas_.SelectClipRegion(region->area, MetafileCanvas::kCopy, true);
     }
 
     // Length, the string padded to a whole word, then y and x.

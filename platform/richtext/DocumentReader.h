@@ -7,8 +7,10 @@ class RtfPictureStore;
 
 // A file's bytes, rich text or plain text, read into a document: the one way in to this library.
 // Rich text (RTF 1.9.1) as word processors write it comes with its code pages, character and
-// paragraph formatting, tables, hyperlinks (shown as links that nothing opens by itself) and
-// pictures; damaged input is read as far as it makes sense and never rejected. Anything else is
+// paragraph formatting, tables, hyperlinks (shown as links that nothing opens by itself), pictures,
+// text boxes (in frames where they are anchored), footnotes and endnotes (after the text), list
+// labels (made from the list table where the writer wrote none) and fields (their stored result, or
+// an EQ formula's text); damaged input is read as far as it makes sense and never rejected. Anything else is
 // plain text (see PlainTextReader). Time and memory grow linearly with the input.
 namespace DocumentReader {
 

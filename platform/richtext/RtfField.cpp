@@ -1,5 +1,8 @@
 #include "platform/richtext/RtfField.h"
 
+#include "platform/richtext/RtfEquation.h"
+
+#include <QRegularExpression>
 #include <QStringList>
 #include <utility>
 
@@ -65,6 +68,13 @@ void RtfField::AppendInstruction(QStringView text) {
 }
 
 const QString& RtfField::Target() {
-    if (!target_) target_ = tooLong_ ? QString() : RtfHyperlinkTarget(std::exchange(instruction_, QString()));
+    if (!target_) target_ = tooLong_ ? QString() : RtfHyperlinkTarget(instruction_);
     return *target_;
+}
+
+QString RtfField::TextAtEnd() const {
+    if (resultShown_ || tooLong_) return {};
+    static const QRegularExpression equation(QStringLiteral("^\\s*EQ(\\s|\\\\|$)"), QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = equation.match(instruction_);
+    return match.hasMatch() ? RtfEquationText(instruction_.mid(match.capturedStart(1))) : QString();
 }

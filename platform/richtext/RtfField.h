@@ -9,7 +9,9 @@
 QString RtfHyperlinkTarget(const QString& instruction);
 
 // A field being read: its instruction, collected as it comes, and the hyperlink target worked out
-// from it once, when the first result begins; later instruction text changes nothing.
+// from it once, when the first result begins; later instruction text changes nothing. A field
+// shows its stored result; one whose result shows nothing shows what its instruction says, where
+// that can be shown on one page without the writer's layout: an EQ formula's text.
 class RtfField {
 public:
     // Word keeps link addresses to about 2000 characters and screen tips to 255. A longer
@@ -20,9 +22,16 @@ public:
     bool TakesInstruction() const { return !tooLong_ && !target_; }
     void AppendInstruction(QStringView text);
     const QString& Target();
+    // Something of the result was shown.
+    void ResultShown() { resultShown_ = true; }
+    // The text to show where the field ends: an EQ formula's (see RtfEquationText) when the result
+    // showed nothing; else nothing, since a stored result is kept, and a page number of the one
+    // page, a date or a reference without one is nothing the reader can know.
+    QString TextAtEnd() const;
 
 private:
     QString instruction_;
     bool tooLong_ = false;
     std::optional<QString> target_;
+    bool resultShown_ = false;
 };

@@ -40,9 +40,13 @@ constexpr Named kKeywords[] = {
     {"upr", {K::UnicodePair}}, {"ud", {K::UnicodeVersion}}, {"listtext", {K::ListLabel}},
     {"pntext", {K::ListLabel}}, {"shptxt", {K::ShapeText}}, {"do", {K::DrawingObject}},
     {"dptxbxtext", {K::DrawingText}}, {"footnote", {K::Footnote}},
+    {"listtable", {K::ListTable}}, {"listoverridetable", {K::ListTable}}, {"list", {K::List}},
+    {"listlevel", {K::ListLevel}}, {"leveltext", {K::LevelText}}, {"levelnumbers", {K::LevelNumbers}},
+    {"listoverride", {K::ListOverrideEntry}}, {"lfolevel", {K::ListOverrideLevel}},
+    {"pn", {K::OldNumbering}}, {"pntxtb", {K::OldNumberingBefore}}, {"pntxta", {K::OldNumberingAfter}},
 
     // Text that belongs to the page layout, to comments, to the document's properties or to
-    // definitions (styles, lists, revisions), and data only another program can use.
+    // definitions (styles, revisions), and data only another program can use.
     {"stylesheet", {K::SkippedDestination}}, {"info", {K::SkippedDestination}},
     {"header", {K::SkippedDestination}}, {"headerl", {K::SkippedDestination}},
     {"headerr", {K::SkippedDestination}}, {"headerf", {K::SkippedDestination}},
@@ -53,11 +57,10 @@ constexpr Named kKeywords[] = {
     {"ftnsep", {K::SkippedDestination}}, {"ftnsepc", {K::SkippedDestination}},
     {"ftncn", {K::SkippedDestination}}, {"aftnsep", {K::SkippedDestination}},
     {"aftnsepc", {K::SkippedDestination}}, {"aftncn", {K::SkippedDestination}},
-    {"listtable", {K::SkippedDestination}}, {"listoverridetable", {K::SkippedDestination}},
     {"revtbl", {K::SkippedDestination}}, {"rsidtbl", {K::SkippedDestination}},
     {"filetbl", {K::SkippedDestination}}, {"pgdsctbl", {K::SkippedDestination}},
-    {"pn", {K::SkippedDestination}}, {"nonesttables", {K::SkippedDestination}}, {"pntxta", {K::SkippedDestination}},
-    {"pntxtb", {K::SkippedDestination}}, {"xe", {K::SkippedDestination}},
+    {"nonesttables", {K::SkippedDestination}}, {"xe", {K::SkippedDestination}},
+    {"listname", {K::SkippedDestination}},
     {"tc", {K::SkippedDestination}}, {"txe", {K::SkippedDestination}},
     {"rxe", {K::SkippedDestination}}, {"template", {K::SkippedDestination}},
     {"docvar", {K::SkippedDestination}},
@@ -137,6 +140,18 @@ constexpr Named kKeywords[] = {
 
     {"ftnalt", {K::Endnote}}, {"chftn", {K::NoteMark}},
 
+    {"listid", {K::ListId}}, {"levelnfc", {K::LevelNumberStyle}}, {"levelnfcn", {K::LevelNumberStyle}},
+    {"levelstartat", {K::LevelStart}}, {"levelfollow", {K::LevelFollow}}, {"levellegal", {K::LevelLegal}},
+    {"levelnorestart", {K::LevelNoRestart}}, {"ls", {K::ListOverride}}, {"ilvl", {K::ListLevelNumber}},
+    {"pnlvl", {K::OldLevel}}, {"pnlvlbody", {K::OldBody}}, {"pnlvlblt", {K::OldBullet}},
+    {"pnlvlcont", {K::OldContinued}}, {"pnstart", {K::OldStart}}, {"pnf", {K::OldFont}},
+    {"pndec", {K::OldStyle, 0, uint8_t(RtfNumberStyle::Decimal)}},
+    {"pnucrm", {K::OldStyle, 0, uint8_t(RtfNumberStyle::UpperRoman)}},
+    {"pnlcrm", {K::OldStyle, 0, uint8_t(RtfNumberStyle::LowerRoman)}},
+    {"pnucltr", {K::OldStyle, 0, uint8_t(RtfNumberStyle::UpperLetter)}},
+    {"pnlcltr", {K::OldStyle, 0, uint8_t(RtfNumberStyle::LowerLetter)}},
+    {"pnord", {K::OldStyle, 0, uint8_t(RtfNumberStyle::Ordinal)}},
+
     {"tab", {K::Character, u'\t'}}, {"line", {K::Character, u'\u2028'}},
     {"emdash", {K::Character, u'\u2014'}}, {"endash", {K::Character, u'\u2013'}},
     {"bullet", {K::Character, u'\u2022'}}, {"lquote", {K::Character, u'\u2018'}},
@@ -169,6 +184,7 @@ RtfKeywordGroup GroupOf(RtfKeyword keyword) {
     if (within(K::ShapeLeft, K::ShapeBottom)) return RtfKeywordGroup::Shape;
     if (within(K::PngBlip, K::PictureScaleY)) return RtfKeywordGroup::Picture;
     if (within(K::Endnote, K::NoteMark)) return RtfKeywordGroup::Note;
+    if (within(K::ListId, K::OldFont)) return RtfKeywordGroup::ListWord;
     if (keyword == K::Character) return RtfKeywordGroup::SpecialCharacter;
     return RtfKeywordGroup::Unknown;
 }

@@ -14,7 +14,8 @@ enum class RtfKeyword : uint8_t {
     FontTable, ColorTable, Picture, Field, FieldInstruction, FieldResult, ShapePicture,
     PictureFallback, Shape, ShapeInstance, ShapeProperty, ShapePropertyName, ShapePropertyValue,
     ShapeResult, NestedTableProperties, UnicodePair, UnicodeVersion, ListLabel, ShapeText,
-    DrawingObject, DrawingText, Footnote,
+    DrawingObject, DrawingText, Footnote, ListTable, List, ListLevel, LevelText, LevelNumbers,
+    ListOverrideEntry, ListOverrideLevel, OldNumbering, OldNumberingBefore, OldNumberingAfter,
     // destinations whose content is not shown
     SkippedDestination,
     // font and colour table entries
@@ -39,6 +40,9 @@ enum class RtfKeyword : uint8_t {
     PictureHeight, PictureGoalWidth, PictureGoalHeight, PictureScaleX, PictureScaleY,
     // notes: the one being read is an endnote; a note's automatic mark
     Endnote, NoteMark,
+    // lists: their tables' words, a paragraph's list and level, and the older numbering's words
+    ListId, LevelNumberStyle, LevelStart, LevelFollow, LevelLegal, LevelNoRestart, ListOverride,
+    ListLevelNumber, OldLevel, OldBody, OldBullet, OldContinued, OldStyle, OldStart, OldFont,
     // characters
     Character,
 };
@@ -46,7 +50,7 @@ enum class RtfKeyword : uint8_t {
 // Which part of the reader a word concerns. Each group is a contiguous range of RtfKeyword above.
 enum class RtfKeywordGroup : uint8_t {
     Unknown, Document, Destination, TableEntry, Character, Paragraph, Table, Shape, Picture, Note,
-    SpecialCharacter
+    ListWord, SpecialCharacter
 };
 RtfKeywordGroup GroupOf(RtfKeyword keyword);
 

@@ -22,43 +22,46 @@ void RtfParagraphContent::AddTextBox(std::shared_ptr<const RtfRecordedText> box)
 }
 
 void RtfParagraphContent::AddNoteMark(const QTextCharFormat& format) {
+    unnumberedMarks_.push_back(pieces_.size());
     pieces_.push_back({.format = format, .noteMark = true});
-}
-
-bool RtfParagraphContent::HasUnnumberedNoteMark() const {
-    return std::any_of(pieces_.begin(), pieces_.end(), [](const Piece& piece) { return piece.noteMark && piece.text.isEmpty(); });
 }
 
 bool RtfParagraphContent::NumberNoteMarks(const QString& number) {
     bool numbered = false;
-    for (Piece& piece : pieces_) {
-        if (!piece.noteMark || !piece.text.isEmpty()) continue;
-        piece.text = number;
+    for (const size_t at : unnumberedMarks_) {
+        pieces_[at].text = number;
         numbered = true;
     }
+    unnumberedMarks_.clear();
     return numbered;
 }
 
 void RtfParagraphContent::PrependNoteMark(const QString& number, const QTextCharFormat& format) {
-    pieces_.insert(pieces_.begin(), {.text = number + u' ', .format = format, .noteMark = true});
+    Prepend({.text = number + u' ', .format = format, .noteMark = true});
+}
+
+void RtfParagraphContent::Prepend(Piece piece) {
+    pieces_.insert(pieces_.begin(), std::move(piece));
+    for (size_t& at : unnumberedMarks_) ++at;
 }
 
 void RtfParagraphContent::DropBlankLabel() {
     const auto label = pieces_.begin() + qsizetype(std::min(labelStart_, pieces_.size()));
-    if (std::all_of(label, pieces_.end(), IsBlank)) pieces_.erase(label, pieces_.end());
+    if (!std::all_of(label, pieces_.end(), IsBlank)) return;
+    pieces_.erase(label, pieces_.end());
+    std::erase_if(unnumberedMarks_, [&](size_t at) { return at >= pieces_.size(); });
 }
 
 void RtfParagraphContent::PrependLabel(const QString& label, const QTextCharFormat& format) {
-    pieces_.insert(pieces_.begin(), {.text = label, .format = format});
+    Prepend({.text = label, .format = format});
 }
 
-void RtfParagraphContent::Write(RtfDocumentBuilder& builder, const QTextBlockFormat& block,
+bool RtfParagraphContent::Write(RtfDocumentBuilder& builder, const QTextBlockFormat& block,
                                 const QTextCharFormat& mark) const {
-    if (std::any_of(pieces_.begin(), pieces_.end(), [](const Piece& piece) { return piece.anchored; })) {
-        WriteAnchored(builder, block, mark);
-    } else {
-        for (const Piece& piece : pieces_) Write(builder, piece);
-    }
+    if (std::any_of(pieces_.begin(), pieces_.end(), [](const Piece& piece) { return piece.anchored; }))
+        return WriteAnchored(builder, block, mark);
+    for (const Piece& piece : pieces_) Write(builder, piece);
+    return false;
 }
 
 void RtfParagraphContent::Write(RtfDocumentBuilder& builder, const Piece& piece) {
@@ -68,10 +71,11 @@ void RtfParagraphContent::Write(RtfDocumentBuilder& builder, const Piece& piece)
 
 // Spaces beside an anchored picture or a text box would only make empty lines. A text box's frame
 // ends the paragraph before it where it stands, and the text after it goes on after the frame.
-void RtfParagraphContent::WriteAnchored(RtfDocumentBuilder& builder, const QTextBlockFormat& block,
+bool RtfParagraphContent::WriteAnchored(RtfDocumentBuilder& builder, const QTextBlockFormat& block,
                                         const QTextCharFormat& mark) const {
     bool written = false;        // the paragraph being written has something in it
     bool afterAnchored = false;  // ... and that is an anchored picture
+    bool afterFrame = false;     // nothing was written after a text box's frame
     for (const Piece& piece : pieces_) {
         if (IsBlank(piece)) continue;
         if (piece.box) {
@@ -84,13 +88,16 @@ void RtfParagraphContent::WriteAnchored(RtfDocumentBuilder& builder, const QText
                 builder.EndParagraph(piece.box->empty() ? block : piece.box->back().block, mark, false);
             }
             written = afterAnchored = false;
+            afterFrame = true;
             continue;
         }
         if ((piece.anchored || afterAnchored) && written) builder.EndParagraph(block, mark, false);
         Write(builder, piece);
         written = true;
         afterAnchored = piece.anchored;
+        afterFrame = false;
     }
+    return afterFrame;
 }
 
 void RtfWriteRecorded(RtfDocumentBuilder& builder, const RtfRecordedText& text) {

@@ -26,14 +26,18 @@ public:
     void AddTextBox(std::shared_ptr<const RtfRecordedText> box);
     // A note's automatic mark, shown in this format once NumberNoteMarks gives it its number.
     void AddNoteMark(const QTextCharFormat& format);
-    bool HasUnnumberedNoteMark() const;
+    bool HasUnnumberedNoteMark() const { return !unnumberedMarks_.empty(); }
     // Gives the marks without a number this one; false when there was none.
     bool NumberNoteMarks(const QString& number);
     // Puts a note's mark, a number followed by a space, before the text.
     void PrependNoteMark(const QString& number, const QTextCharFormat& format);
 
     // The list label written in the paragraph (\listtext, \pntext) begins.
-    void BeginLabel() { labelStart_ = pieces_.size(); }
+    void BeginLabel() {
+        labelStart_ = pieces_.size();
+        labelWritten_ = true;
+    }
+    bool HasWrittenLabel() const { return labelWritten_; }
     // A list level without a number still writes its label, a lone tab, which the word processors do
     // not show: a label of blanks alone is dropped.
     void DropBlankLabel();
@@ -42,9 +46,14 @@ public:
 
     // Writes the content at the builder's place. Each anchored picture takes a paragraph of its own,
     // ended with these formats, and the text before and after it goes on in paragraphs of their own;
-    // a text box takes a frame of its own. The last paragraph is left for the mark to end.
-    void Write(RtfDocumentBuilder& builder, const QTextBlockFormat& block, const QTextCharFormat& mark) const;
-    void Clear() { pieces_.clear(); }
+    // a text box takes a frame of its own. The last paragraph is left for the mark to end. True when
+    // that paragraph is the empty one after a text box's frame, which needs no mark to end it.
+    bool Write(RtfDocumentBuilder& builder, const QTextBlockFormat& block, const QTextCharFormat& mark) const;
+    void Clear() {
+        pieces_.clear();
+        unnumberedMarks_.clear();
+        labelWritten_ = false;
+    }
 
 private:
     struct Piece {
@@ -58,11 +67,16 @@ private:
     };
 
     static bool IsBlank(const Piece& piece);
+    void Prepend(Piece piece);
     static void Write(RtfDocumentBuilder& builder, const Piece& piece);
-    void WriteAnchored(RtfDocumentBuilder& builder, const QTextBlockFormat& block, const QTextCharFormat& mark) const;
+    bool WriteAnchored(RtfDocumentBuilder& builder, const QTextBlockFormat& block, const QTextCharFormat& mark) const;
 
     std::vector<Piece> pieces_;
     size_t labelStart_ = 0;
+    bool labelWritten_ = false;
+    // Where the note marks without a number are, so that a long paragraph of notes is not searched
+    // again at each note.
+    std::vector<size_t> unnumberedMarks_;
 };
 
 struct RtfRecordedParagraph {

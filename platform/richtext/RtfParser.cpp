@@ -14,7 +14,8 @@ constexpr double kTwipsPerPixel = 15.0;
 }  // namespace
 
 RtfParser::RtfParser(QTextDocument& document, RtfPictureStore& pictures)
-    : document_(document), pictures_(pictures), writer_(document, decoder_, fonts_, colors_) {}
+    : document_(document), pictures_(pictures), writer_(document, decoder_, fonts_, colors_, lists_, notes_),
+      numbering_(lists_, fonts_, decoder_) {}
 
 void RtfParser::Parse(std::string_view rtf) {
     RtfTokenizer tokenizer(rtf);
@@ -115,7 +116,8 @@ void RtfParser::PopGroup(bool endDestination) {
 // its content was read or skipped.
 void RtfParser::ForgetClosedGroup(const RtfGroupState& closing) {
     const RtfGroupState& outer = Current();
-    if (closing.recordings > outer.recordings) {
+    // A group may have begun more than one, one word after another: they end together.
+    for (int ended = outer.recordings; ended < closing.recordings; ++ended) {
         switch (closing.recorded) {
         case RtfRecorded::TextBox: writer_.EndTextBox(closing); break;
         case RtfRecorded::Footnote: writer_.EndNote(closing, RtfNotes::kFootnote); break;
@@ -123,7 +125,15 @@ void RtfParser::ForgetClosedGroup(const RtfGroupState& closing) {
         case RtfRecorded::None: break;
         }
     }
-    if (closing.field >= 0 && closing.field != outer.field) fields_.resize(size_t(closing.field));
+    if (closing.field >= 0 && closing.field != outer.field) {
+        const QString text = fields_[size_t(closing.field)].TextAtEnd();
+        fields_.resize(size_t(closing.field));
+        if (!text.isEmpty() && outer.destination == RtfDestination::Text && !closing.chars.hidden) {
+            RtfCharState chars = closing.chars;
+            chars.href = outer.chars.href;
+            writer_.AppendText(text, chars);
+        }
+    }
     shapes_.GroupClosed(closing, outer);
 }
 
@@ -131,14 +141,19 @@ void RtfParser::EndDestination(const RtfGroupState& closing) {
     switch (closing.destination) {
     case RtfDestination::Picture:
         if (Current().destination == RtfDestination::Picture || closing.chars.hidden) break;
-        if (const auto shown = shapes_.ClosePicture(Current(), pictures_))
+        if (const auto shown = shapes_.ClosePicture(Current(), pictures_)) {
             writer_.AddPicture(shown->name, shown->size, shown->anchored);
+            ResultShown();
+        }
         break;
     case RtfDestination::FontTable:
         fonts_.EndName(decoder_, documentCodePage_);
         writer_.TablesChanged();
         break;
     case RtfDestination::ColorTable: writer_.TablesChanged(); break;
+    case RtfDestination::ListLevel: case RtfDestination::OldNumbering:
+        numbering_.CloseGroup(closing, Current(), documentCodePage_);
+        break;
     default: break;
     }
     if (closing.listLabel && !Current().listLabel) writer_.EndLabel();
@@ -156,6 +171,9 @@ void RtfParser::OnText(std::string_view bytes) {
     case RtfDestination::Text: case RtfDestination::FieldInstruction: EmitBytes(bytes); break;
     case RtfDestination::Picture: shapes_.AppendPictureHex(bytes); break;
     case RtfDestination::ShapePropertyName: shapes_.AppendPropertyName(bytes, Current()); break;
+    case RtfDestination::LevelText: case RtfDestination::LevelNumbers: case RtfDestination::OldNumberingText:
+        numbering_.AppendBytes(bytes, Current(), documentCodePage_);
+        break;
     case RtfDestination::ColorTable:
         for (const char c : bytes)
             if (c == ';') colors_.EndEntry();
@@ -177,6 +195,9 @@ void RtfParser::OnHexByte(char byte) {
     switch (Current().destination) {
     case RtfDestination::Text: case RtfDestination::FieldInstruction: EmitBytes(bytes); break;
     case RtfDestination::FontTable: fonts_.AppendNameBytes(bytes); break;
+    case RtfDestination::LevelText: case RtfDestination::LevelNumbers: case RtfDestination::OldNumberingText:
+        numbering_.AppendBytes(bytes, Current(), documentCodePage_);
+        break;
     default: break;
     }
 }
@@ -189,7 +210,7 @@ void RtfParser::OnControlSymbol(char symbol) {
     case '_': EmitCharacter(u'\u2011'); break;
     case '{': case '}': case '\\': EmitCharacter(char16_t(symbol)); break;
     case '\t': EmitCharacter(u'\t'); break;
-    case '\n': EndParagraph(false); break;
+    case '\n': EndParagraph(Mark::Paragraph); break;
     default: break;
     }
 }
@@ -209,8 +230,8 @@ void RtfParser::OnControlWord(const RtfToken& token, bool starred) {
     case RtfKeywordGroup::TableEntry: OnTableEntryWord(entry.keyword, token.parameter); break;
     case RtfKeywordGroup::Character: ApplyCharacterWord(state.chars, entry.keyword, token, defaultFont_); break;
     case RtfKeywordGroup::Paragraph:
-        if (entry.keyword == RtfKeyword::Paragraph || entry.keyword == RtfKeyword::Section) EndParagraph(false);
-        else if (entry.keyword == RtfKeyword::Page) EndParagraph(true);
+        if (entry.keyword == RtfKeyword::Paragraph || entry.keyword == RtfKeyword::Section) EndParagraph(Mark::Paragraph);
+        else if (entry.keyword == RtfKeyword::Page) EndParagraph(Mark::Page);
         else ApplyParagraphWord(state.para, entry.keyword, token);
         break;
     case RtfKeywordGroup::Table: OnTableWord(entry.keyword, token.parameter); break;
@@ -219,6 +240,7 @@ void RtfParser::OnControlWord(const RtfToken& token, bool starred) {
         if (state.destination == RtfDestination::Picture) shapes_.OnPictureWord(entry.keyword, token.parameter);
         break;
     case RtfKeywordGroup::Note: OnNoteWord(entry.keyword); break;
+    case RtfKeywordGroup::ListWord: numbering_.OnWord(entry.keyword, token.parameter, entry.style, state); break;
     case RtfKeywordGroup::SpecialCharacter: EmitCharacter(entry.character); break;
     case RtfKeywordGroup::Unknown: break;
     }
@@ -243,10 +265,10 @@ void RtfParser::OnDocumentWord(RtfKeyword keyword, const RtfToken& token, uint8_
         break;
     case RtfKeyword::UnicodeSkip: Current().unicodeSkip = std::max(value, 0); break;
     case RtfKeyword::Unicode: OnUnicode(value); break;
-    case RtfKeyword::FootnoteNumbering: writer_.Notes().SetStyle(RtfNotes::kFootnote, RtfNumberStyle(style)); break;
-    case RtfKeyword::EndnoteNumbering: writer_.Notes().SetStyle(RtfNotes::kEndnote, RtfNumberStyle(style)); break;
-    case RtfKeyword::FootnoteStart: writer_.Notes().SetStart(RtfNotes::kFootnote, value); break;
-    case RtfKeyword::EndnoteStart: writer_.Notes().SetStart(RtfNotes::kEndnote, value); break;
+    case RtfKeyword::FootnoteNumbering: notes_.SetStyle(RtfNotes::kFootnote, RtfNumberStyle(style)); break;
+    case RtfKeyword::EndnoteNumbering: notes_.SetStyle(RtfNotes::kEndnote, RtfNumberStyle(style)); break;
+    case RtfKeyword::FootnoteStart: notes_.SetStart(RtfNotes::kFootnote, value); break;
+    case RtfKeyword::EndnoteStart: notes_.SetStart(RtfNotes::kEndnote, value); break;
     default: break;
     }
 }
@@ -299,6 +321,11 @@ void RtfParser::OnDestinationWord(RtfKeyword keyword) {
     case RtfKeyword::DrawingObject: state.destination = RtfDestination::DrawingObject; break;
     case RtfKeyword::Footnote: read = state.destination == RtfDestination::Text && Record(state, RtfRecorded::Footnote); break;
     case RtfKeyword::SkippedDestination: read = false; break;
+    case RtfKeyword::ListTable: case RtfKeyword::List: case RtfKeyword::ListLevel: case RtfKeyword::LevelText:
+    case RtfKeyword::LevelNumbers: case RtfKeyword::ListOverrideEntry: case RtfKeyword::ListOverrideLevel:
+    case RtfKeyword::OldNumbering: case RtfKeyword::OldNumberingBefore: case RtfKeyword::OldNumberingAfter:
+        read = numbering_.OpenDestination(keyword, state);
+        break;
     default: break;  // \nesttableprops, \ud: their content is read as it comes
     }
     if (!read) groups_.StartSkipping();
@@ -312,8 +339,7 @@ bool RtfParser::Record(RtfGroupState& state, RtfRecorded recorded) {
     state.listLabel = false;
     ++state.recordings;
     state.recorded = recorded;
-    if (recorded == RtfRecorded::TextBox) writer_.BeginTextBox();
-    else writer_.BeginNote();
+    writer_.BeginRecording();
     return true;
 }
 
@@ -335,10 +361,10 @@ void RtfParser::OnTableEntryWord(RtfKeyword keyword, int value) {
 void RtfParser::OnTableWord(RtfKeyword keyword, int value) {
     const int level = std::max(1, RtfTextWriter::TableLevel(Current().para));
     switch (keyword) {
-    case RtfKeyword::Cell: EndCell(1); break;
-    case RtfKeyword::NestedCell: EndCell(std::max(2, level)); break;
-    case RtfKeyword::Row: EndRow(1); break;
-    case RtfKeyword::NestedRow: EndRow(std::max(2, level)); break;
+    case RtfKeyword::Cell: EndParagraph(Mark::Cell, 1); break;
+    case RtfKeyword::NestedCell: EndParagraph(Mark::Cell, std::max(2, level)); break;
+    case RtfKeyword::Row: EndParagraph(Mark::Row, 1); break;
+    case RtfKeyword::NestedRow: EndParagraph(Mark::Row, std::max(2, level)); break;
     default: ApplyRowWord(writer_.RowDefinition(level), keyword, value, colors_); break;
     }
 }
@@ -362,9 +388,12 @@ void RtfParser::EmitCharacter(char16_t character) {
     const RtfGroupState& state = Current();
     switch (state.destination) {
     case RtfDestination::Text:
-        if (!state.chars.hidden) writer_.AppendCharacter(character, state.chars);
+        if (state.chars.hidden) break;
+        writer_.AppendCharacter(character, state.chars);
+        ResultShown();
         break;
     case RtfDestination::FontTable: fonts_.AppendNameCharacter(character, decoder_, documentCodePage_); break;
+    case RtfDestination::LevelText: case RtfDestination::OldNumberingText: numbering_.AppendCharacter(character, state); break;
     case RtfDestination::FieldInstruction:
         if (state.field >= 0) {
             const QChar c(character);
@@ -385,25 +414,24 @@ void RtfParser::EmitBytes(std::string_view bytes) {
         field.AppendInstruction(text);
     } else if (!state.chars.hidden) {
         writer_.AppendBytes(bytes, CodePage(), state.chars);
+        ResultShown();
     }
 }
 
-void RtfParser::EndParagraph(bool pageBreakAfter) {
-    if (Current().destination != RtfDestination::Text) return;
-    shapes_.ParagraphEnded();
-    writer_.EndParagraph(Current(), pageBreakAfter);
+// Text or a picture shown inside a field is its result.
+void RtfParser::ResultShown() {
+    if (Current().field >= 0) fields_[size_t(Current().field)].ResultShown();
 }
 
-void RtfParser::EndCell(int level) {
+// A \cell or \row ends the paragraph at the table level given.
+void RtfParser::EndParagraph(Mark mark, int level) {
     if (Current().destination != RtfDestination::Text) return;
     shapes_.ParagraphEnded();
-    writer_.EndCell(level, Current());
-}
-
-void RtfParser::EndRow(int level) {
-    if (Current().destination != RtfDestination::Text) return;
-    shapes_.ParagraphEnded();
-    writer_.EndRow(level, Current());
+    switch (mark) {
+    case Mark::Paragraph: case Mark::Page: writer_.EndParagraph(Current(), mark == Mark::Page); break;
+    case Mark::Cell: writer_.EndCell(level, Current()); break;
+    case Mark::Row: writer_.EndRow(level, Current()); break;
+    }
 }
 
 void RtfParser::FinishDocument() {

@@ -5,6 +5,9 @@
 #include "platform/richtext/RtfFontAndColorTables.h"
 #include "platform/richtext/RtfGroupStack.h"
 #include "platform/richtext/RtfKeywords.h"
+#include "platform/richtext/RtfLists.h"
+#include "platform/richtext/RtfNotes.h"
+#include "platform/richtext/RtfNumberingReader.h"
 #include "platform/richtext/RtfShapeReader.h"
 #include "platform/richtext/RtfState.h"
 #include "platform/richtext/RtfTextWriter.h"
@@ -20,7 +23,7 @@ class RtfPictureStore;
 
 // Reads rich text token by token into a document: follows the groups and their destinations, hands
 // each control word to the part it concerns (the state of the group, the font and colour tables, a
-// row definition, a shape or picture, a field) and the text to the writer. Pictures go into the store
+// row definition, a shape or picture, a field, lists and notes) and the text to the writer. Pictures go into the store
 // given, which belongs to the document.
 class RtfParser {
 public:
@@ -59,9 +62,9 @@ private:
 
     void EmitCharacter(char16_t character);
     void EmitBytes(std::string_view bytes);
-    void EndParagraph(bool pageBreakAfter);
-    void EndCell(int level);
-    void EndRow(int level);
+    void ResultShown();
+    enum class Mark { Paragraph, Page, Cell, Row };
+    void EndParagraph(Mark mark, int level = 0);
     void FinishDocument();
     int CodePage();
 
@@ -70,7 +73,10 @@ private:
     TextDecoder decoder_;
     RtfFontTable fonts_;
     RtfColorTable colors_;
+    RtfLists lists_;
+    RtfNotes notes_;
     RtfTextWriter writer_;
+    RtfNumberingReader numbering_;
     RtfShapeReader shapes_;
     std::vector<RtfField> fields_;  // the fields open, outermost first
     RtfGroupStack groups_;

@@ -57,9 +57,15 @@ void ApplyParagraphWord(RtfParaState& para, RtfKeyword keyword, const RtfToken& 
     case RtfKeyword::AlignRight: para.alignment = RtfAlignment::Right; break;
     case RtfKeyword::AlignCenter: para.alignment = RtfAlignment::Center; break;
     case RtfKeyword::AlignJustify: para.alignment = RtfAlignment::Justify; break;
-    case RtfKeyword::LeftIndent: para.leftIndent = value; break;
+    case RtfKeyword::LeftIndent:
+        para.leftIndent = value;
+        para.indentsGiven = true;
+        break;
     case RtfKeyword::RightIndent: para.rightIndent = value; break;
-    case RtfKeyword::FirstIndent: para.firstIndent = value; break;
+    case RtfKeyword::FirstIndent:
+        para.firstIndent = value;
+        para.indentsGiven = true;
+        break;
     case RtfKeyword::SpaceBefore: para.spaceBefore = value; break;
     case RtfKeyword::SpaceAfter: para.spaceAfter = value; break;
     case RtfKeyword::LineSpacing: para.lineSpacing = value; break;

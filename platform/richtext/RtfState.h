@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/richtext/RtfNumbering.h"
+
 #include <QList>
 #include <QString>
 #include <cstdint>
@@ -31,6 +33,21 @@ struct RtfCharState {
 
 enum class RtfAlignment : uint8_t { Left, Right, Center, Justify };
 
+// A paragraph numbered the older way (\pn): a numbered body paragraph, a level of an outline, a
+// bullet, or a paragraph that goes on after a numbered one without a number of its own.
+struct RtfOldNumbering {
+    enum Kind : uint8_t { None, Body, Level, Bullet, Continued };
+
+    Kind kind = None;
+    int level = 1;  // 1 .. 9, for Level
+    RtfNumberStyle style = RtfNumberStyle::Decimal;
+    int start = 1;
+    QString before;  // \pntxtb
+    QString after;   // \pntxta
+
+    bool operator==(const RtfOldNumbering&) const = default;
+};
+
 struct RtfParaState {
     RtfAlignment alignment = RtfAlignment::Left;
     // All lengths in twips (1/1440 inch).
@@ -45,6 +62,10 @@ struct RtfParaState {
     int nestLevel = 1;
     bool pageBreakBefore = false;
     QList<int> tabStops;
+    bool indentsGiven = false;  // \li or \fi: the paragraph's own indents win over its list level's
+    int list = 0;               // \lsN: the list override it belongs to; 0 for none
+    int listLevel = 0;          // \ilvlN
+    RtfOldNumbering numbering;
 
     bool operator==(const RtfParaState&) const = default;
 };
@@ -61,6 +82,12 @@ enum class RtfDestination : uint8_t {
     ShapePropertyName, // the name of a shape property, collected as text
     ShapePicture,      // the value of a shape's picture property: a \pict, nothing else
     DrawingObject,     // an old drawing object (\do): nothing in it is text but its text box's
+    ListTable,         // \listtable, \listoverridetable and their lists and overrides: words only
+    ListLevel,         // a list level: its words, and the paragraph and character words of its label
+    LevelText,         // a list level's \leveltext
+    LevelNumbers,      // a list level's \levelnumbers
+    OldNumbering,      // \pn: words only
+    OldNumberingText,  // \pntxtb, \pntxta: the text before or after the number
 };
 
 // What the text of a group is recorded for, rather than written where it stands.
@@ -77,6 +104,7 @@ struct RtfGroupState {
     // \shppict that showed a picture is skipped.
     int picturesBeforePreferred = -1;
     bool listLabel = false;  // inside \listtext or \pntext
+    bool textAfterNumber = false;  // in \pntxta rather than \pntxtb
     int recordings = 0;      // text boxes and notes open around this group
     RtfRecorded recorded = RtfRecorded::None;  // the innermost of them
 };

@@ -5,8 +5,8 @@
 #include <utility>
 
 RtfTextWriter::RtfTextWriter(QTextDocument& document, TextDecoder& decoder, const RtfFontTable& fonts,
-                             const RtfColorTable& colors)
-    : builder_(document), formats_(fonts, colors), run_(decoder) {}
+                             const RtfColorTable& colors, RtfLists& lists, RtfNotes& notes)
+    : builder_(document), formats_(fonts, colors), run_(decoder), lists_(lists), notes_(notes) {}
 
 int RtfTextWriter::TableLevel(const RtfParaState& para) {
     return para.inTable ? std::clamp(para.nestLevel, 1, kMaxTableNesting) : 0;
@@ -26,6 +26,11 @@ void RtfTextWriter::AppendBytes(std::string_view bytes, int codePage, const RtfC
     run_.AppendBytes(bytes, codePage);
 }
 
+void RtfTextWriter::AppendText(const QString& text, const RtfCharState& chars) {
+    PrepareRun(chars);
+    for (const QChar c : text) run_.AppendCharacter(c.unicode());
+}
+
 void RtfTextWriter::AddPicture(const QString& name, const QSizeF& size, bool anchored) {
     FlushRun();
     content_.AddPicture(name, size, anchored);
@@ -41,12 +46,16 @@ void RtfTextWriter::EndLabel() {
     content_.DropBlankLabel();
 }
 
+// A text box or note whose group the document's own group is ends with the document, in Finish,
+// before that group's end comes here.
 void RtfTextWriter::EndTextBox(const RtfGroupState& state) {
+    if (recordings_.empty()) return;
     auto box = std::make_shared<RtfRecordedText>(EndRecording(state));
     content_.AddTextBox(std::move(box));
 }
 
 void RtfTextWriter::EndNote(const RtfGroupState& state, RtfNotes::Kind kind) {
+    if (recordings_.empty()) return;
     RtfRecordedText text = EndRecording(state);
     const QString number = notes_.Add(std::move(text), kind, content_.HasUnnumberedNoteMark(),
                                       NoteMarkFormat(state.chars));
@@ -60,14 +69,15 @@ void RtfTextWriter::AddNoteMark(const RtfCharState& chars) {
 
 void RtfTextWriter::EndParagraph(const RtfGroupState& state, bool pageBreakAfter) {
     if (!recordings_.empty()) return RecordParagraph(state);
-    WriteParagraphContent(TableLevel(state.para), state);
-    builder_.EndParagraph(formats_.BlockFormat(state.para), formats_.CharFormat(state.chars), pageBreakAfter);
+    // The paragraph after a text box that ends its paragraph is the next one's already.
+    if (WriteParagraphContent(TableLevel(state.para), state)) return;
+    builder_.EndParagraph(BlockFormat(state.para), formats_.CharFormat(state.chars), pageBreakAfter);
 }
 
 void RtfTextWriter::EndCell(int level, const RtfGroupState& state) {
     if (!recordings_.empty()) return RecordParagraph(state);
     WriteParagraphContent(level, state);
-    builder_.EndCell(level, formats_.BlockFormat(state.para), RowDefinition(level));
+    builder_.EndCell(level, BlockFormat(state.para), RowDefinition(level));
 }
 
 void RtfTextWriter::EndRow(int level, const RtfGroupState& state) {
@@ -86,7 +96,7 @@ void RtfTextWriter::Finish(const RtfGroupState& state) {
     while (!recordings_.empty()) EndTextBox(state);
     FlushRun();
     if (!content_.IsEmpty()) WriteParagraphContent(TableLevel(state.para), state);
-    builder_.Finish(formats_.BlockFormat(state.para));
+    builder_.Finish(BlockFormat(state.para));
     notes_.Write(builder_);
 }
 
@@ -102,11 +112,23 @@ void RtfTextWriter::FlushRun() {
     if (!text.isEmpty()) content_.AddText(std::move(text), formats_.CharFormat(run_.State()));
 }
 
-void RtfTextWriter::WriteParagraphContent(int level, const RtfGroupState& state) {
+bool RtfTextWriter::WriteParagraphContent(int level, const RtfGroupState& state) {
     FlushRun();
+    AddListLabel(state);
     builder_.EnterTableLevel(level, RowDefinition(level));
-    content_.Write(builder_, formats_.BlockFormat(state.para), formats_.CharFormat(state.chars));
+    const bool endsInFrame = content_.Write(builder_, BlockFormat(state.para), formats_.CharFormat(state.chars));
     content_.Clear();
+    return endsInFrame;
+}
+
+// Every paragraph of a list is counted; those whose writer wrote no label get one made.
+void RtfTextWriter::AddListLabel(const RtfGroupState& state) {
+    const QString label = lists_.Label(state.para);
+    if (!label.isEmpty() && !content_.HasWrittenLabel()) content_.PrependLabel(label, formats_.CharFormat(state.chars));
+}
+
+const QTextBlockFormat& RtfTextWriter::BlockFormat(const RtfParaState& para) {
+    return formats_.BlockFormat(lists_.WithLevelIndents(para));
 }
 
 QTextCharFormat RtfTextWriter::NoteMarkFormat(const RtfCharState& chars) {
@@ -122,8 +144,9 @@ void RtfTextWriter::BeginRecording() {
 
 void RtfTextWriter::RecordParagraph(const RtfGroupState& state) {
     FlushRun();
+    AddListLabel(state);
     recordings_.back().text.push_back({std::exchange(content_, RtfParagraphContent()),
-                                       formats_.BlockFormat(state.para), formats_.CharFormat(state.chars)});
+                                       BlockFormat(state.para), formats_.CharFormat(state.chars)});
 }
 
 // The last paragraph of the text needs no mark.

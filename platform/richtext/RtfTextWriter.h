@@ -2,6 +2,7 @@
 
 #include "platform/richtext/RtfDocumentBuilder.h"
 #include "platform/richtext/RtfFormats.h"
+#include "platform/richtext/RtfLists.h"
 #include "platform/richtext/RtfNotes.h"
 #include "platform/richtext/RtfParagraphContent.h"
 #include "platform/richtext/RtfState.h"
@@ -25,8 +26,9 @@ class TextDecoder;
 // ends: a text box is then shown where it is anchored, notes after the document's text.
 class RtfTextWriter {
 public:
+    // Paragraphs get their labels from lists; notes are written after the text.
     RtfTextWriter(QTextDocument& document, TextDecoder& decoder, const RtfFontTable& fonts,
-                  const RtfColorTable& colors);
+                  const RtfColorTable& colors, RtfLists& lists, RtfNotes& notes);
 
     // Qt lays out a nested table once for every way the tables around it measure their columns,
     // so layout time doubles with each level, and a table at the top is laid out in one go: at
@@ -40,19 +42,18 @@ public:
 
     void AppendCharacter(char16_t character, const RtfCharState& chars);
     void AppendBytes(std::string_view bytes, int codePage, const RtfCharState& chars);
+    void AppendText(const QString& text, const RtfCharState& chars);
     void AddPicture(const QString& name, const QSizeF& size, bool anchored);
     // The list label that the writer wrote (\listtext, \pntext) begins and ends.
     void BeginLabel();
     void EndLabel();
 
     // The text of a text box or a note begins; it ends with End... in the state in force at its end.
-    void BeginTextBox() { BeginRecording(); }
+    void BeginRecording();
     void EndTextBox(const RtfGroupState& state);
-    void BeginNote() { BeginRecording(); }
     void EndNote(const RtfGroupState& state, RtfNotes::Kind kind);
     // \chftn: a note's automatic mark, shown as a superscript number.
     void AddNoteMark(const RtfCharState& chars);
-    RtfNotes& Notes() { return notes_; }
 
     // Marks: each ends the paragraph read so far in the state given.
     void EndParagraph(const RtfGroupState& state, bool pageBreakAfter);
@@ -67,9 +68,11 @@ public:
 private:
     void PrepareRun(const RtfCharState& chars);
     void FlushRun();
-    void WriteParagraphContent(int level, const RtfGroupState& state);
+    // True when the paragraph ends in a text box's frame (see RtfParagraphContent::Write).
+    bool WriteParagraphContent(int level, const RtfGroupState& state);
     QTextCharFormat NoteMarkFormat(const RtfCharState& chars);
-    void BeginRecording();
+    void AddListLabel(const RtfGroupState& state);
+    const QTextBlockFormat& BlockFormat(const RtfParaState& para);
     void RecordParagraph(const RtfGroupState& state);
     RtfRecordedText EndRecording(const RtfGroupState& state);
 
@@ -83,6 +86,7 @@ private:
     RtfTextRun run_;
     RtfParagraphContent content_;
     std::vector<Recording> recordings_;  // innermost last
-    RtfNotes notes_;
+    RtfLists& lists_;
+    RtfNotes& notes_;
     std::array<RtfRowDefinition, kMaxTableNesting + 1> rowDefinitions_;
 };

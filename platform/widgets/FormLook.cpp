@@ -1,5 +1,7 @@
 #include "platform/widgets/FormLook.h"
 
+#include "platform/widgets/SystemColours.h"
+
 #include <QColor>
 #include <QEvent>
 #include <QFont>
@@ -53,9 +55,22 @@ void ApplyLook(QWidget* widget) {
         new BackgroundFill(widget, colour.value<QColor>());
 }
 
+// Every attribute of the font and every colour is the window's own: none follows the application's.
+void KeepOwnFontAndColours(QWidget* window) {
+    QFont font = window->font();
+    font.setResolveMask(QFont::AllPropertiesResolved);
+    window->setFont(font);
+    window->setPalette(ClassicPalette());
+}
+
 }  // namespace
 
 void ApplyFormLook(QWidget* form) {
+    // A popup menu is a window, which takes no font or colours from the widget it belongs to unless
+    // told to; told before the window's own are set, it takes them as they are set.
+    for (QWidget* widget : form->findChildren<QWidget*>())
+        if (widget->isWindow()) widget->setAttribute(Qt::WA_WindowPropagation);
+    KeepOwnFontAndColours(form);
     // Parents come before their children, so a child starts from its parent's final font.
     ApplyLook(form);
     for (QWidget* widget : form->findChildren<QWidget*>()) ApplyLook(widget);

@@ -7,7 +7,7 @@
 //                              layout took, and how many pictures the document shows
 //   bench_help_file --write D  writes every case's file into folder D (01.rtf, 02.rtf, ...) instead,
 //                              to be tried as the game's Readme.rtf
-#include "../unit/HostileHelpFiles.h"
+#include "../support/HostileHelpFiles.h"
 #include "ChildRun.h"
 #include "platform/widgets/RichEdit.h"
 #include "platform/base/Exceptions.h"

@@ -8,7 +8,7 @@
 //   bench_help_window --write D  writes the cases' files into folder D (1.rtf, 2.rtf, ...) instead,
 //                                and prints what each is and where it went
 // The platform is QT_QPA_PLATFORM, offscreen unless set (xcb under Xvfb shows the same steps on X).
-#include "../unit/HostileHelpFiles.h"
+#include "../support/HostileHelpFiles.h"
 #include "ChildRun.h"
 
 #include <QByteArray>

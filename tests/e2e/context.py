@@ -19,10 +19,10 @@ class GameCase(unittest.TestCase):
 
     with_help_file = True
 
-    def start(self, clock_ms=0, with_help_file=None):
+    def start(self, clock_ms=0, with_help_file=None, display=None, environment=None):
         folder = tempfile.mkdtemp(prefix="cwd-", dir=session.folder)
         if self.with_help_file if with_help_file is None else with_help_file:
             shutil.copy(readme, os.path.join(folder, "Readme.rtf"))
-        game = harness.Game(session, program, folder, clock_ms)
+        game = harness.Game(session, program, folder, clock_ms, display, environment)
         self.addCleanup(game.stop)
         return game

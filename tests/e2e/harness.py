@@ -37,11 +37,14 @@ def missing_tools():
     return missing
 
 
-def _read_line_from(process_args, **kwargs):
-    """Starts a process that writes one line (a display number, a bus address) to a pipe."""
+def _read_line_from(process_args):
+    """Starts a process that writes one line (a display number, a bus address) to a pipe. Its output
+    goes nowhere: a daemon that the bus starts for a window manager may outlive the suite, and must not
+    keep the output of whoever runs the suite (CTest) open."""
     read_end, write_end = os.pipe()
     args = [arg.replace("{fd}", str(write_end)) for arg in process_args]
-    process = subprocess.Popen(args, pass_fds=(write_end,), stdin=subprocess.DEVNULL, **kwargs)
+    process = subprocess.Popen(args, pass_fds=(write_end,), stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL)
     os.close(write_end)
     data = b""
     while not data.endswith(b"\n"):
@@ -53,6 +56,23 @@ def _read_line_from(process_args, **kwargs):
     return process, data.decode().strip()
 
 
+class XDisplay:
+    """A virtual X display (Xvfb) of `screen` pixels with a us+ru keyboard. `name` is its DISPLAY."""
+
+    def __init__(self, screen):
+        self.screen = screen
+        self.process, number = _read_line_from(
+            ["Xvfb", "-displayfd", "{fd}", "-screen", "0", f"{screen[0]}x{screen[1]}x24", "-nolisten", "tcp",
+             "-noreset"])
+        self.name = ":" + number
+        # Two layouts, so that xdotool types Cyrillic through the keyboard's second group.
+        subprocess.run(["setxkbmap", "-display", self.name, "-layout", "us,ru"], check=True)
+
+    def close(self):
+        self.process.terminate()
+        self.process.wait(5)
+
+
 class Session:
     """`screen` is the virtual screen's size in pixels; `scale` is handed to every program run as
     QT_SCALE_FACTOR, as a desktop set to that density does."""
@@ -62,19 +82,14 @@ class Session:
         self.processes = []
         self.screen = screen
         self.scale = scale
-        self.xvfb, display = _read_line_from(
-            ["Xvfb", "-displayfd", "{fd}", "-screen", "0", f"{screen[0]}x{screen[1]}x24", "-nolisten", "tcp",
-             "-noreset"],
-            stderr=subprocess.DEVNULL)
-        self.processes.append(self.xvfb)
-        os.environ["DISPLAY"] = ":" + display
-        # Two layouts, so that xdotool types Cyrillic through the keyboard's second group.
-        subprocess.run(["setxkbmap", "-layout", "us,ru"], check=True)
+        self.display = XDisplay(screen)
+        self.processes.append(self.display.process)
+        os.environ["DISPLAY"] = self.display.name
         runtime = os.path.join(self.folder, "runtime")
         os.mkdir(runtime, 0o700)
         os.environ["XDG_RUNTIME_DIR"] = runtime
         self.bus, address = _read_line_from(
-            ["dbus-daemon", "--session", "--nofork", "--print-address={fd}"], stderr=subprocess.DEVNULL)
+            ["dbus-daemon", "--session", "--nofork", "--print-address={fd}"])
         self.processes.append(self.bus)
         os.environ["DBUS_SESSION_BUS_ADDRESS"] = address
         # Qt does not start the accessibility bus; it only watches for it. Ask for it first.
@@ -91,8 +106,10 @@ class Session:
             None, None)
 
     def close(self):
-        # The bus daemon started the accessibility bus launcher and registry: end them with it.
-        helpers = _children(self.bus.pid)
+        # The bus starts services when they are first asked for (the accessibility bus, a window
+        # manager's settings daemon) and a service may leave its parent: every process that carries
+        # this session's bus address was started by the suite, and ends with it.
+        helpers = _started_on_bus(os.environ["DBUS_SESSION_BUS_ADDRESS"])
         for process in reversed(self.processes):
             process.terminate()
         for pid in helpers:
@@ -108,19 +125,19 @@ class Session:
         shutil.rmtree(self.folder, ignore_errors=True)
 
 
-def _children(pid):
+def _started_on_bus(address):
+    """The processes, other than this one, whose environment names that session bus."""
+    wanted = b"DBUS_SESSION_BUS_ADDRESS=" + address.encode()
     found = []
     for entry in os.listdir("/proc"):
-        if not entry.isdigit():
+        if not entry.isdigit() or int(entry) == os.getpid():
             continue
         try:
-            with open(f"/proc/{entry}/stat") as stat:
-                parent = int(stat.read().rsplit(")", 1)[1].split()[1])
-        except (OSError, ValueError, IndexError):
+            with open(f"/proc/{entry}/environ", "rb") as environ:
+                if wanted in environ.read().split(b"\0"):
+                    found.append(int(entry))
+        except OSError:
             continue
-        if parent == pid:
-            found.append(int(entry))
-            found.extend(_children(int(entry)))
     return found
 
 
@@ -159,13 +176,16 @@ class Timeout(AssertionError):
 
 
 class Game:
-    """One run of the program. `folder` is its current directory (where it looks for the help file)."""
+    """One run of the program. `folder` is its current directory (where it looks for the help file).
+    It runs on the session's display unless given another `display` (":N"); `environment` adds to or
+    overrides the variables it is started with."""
 
-    def __init__(self, session, program, folder, clock_ms=0):
+    def __init__(self, session, program, folder, clock_ms=0, display=None, environment=None):
         import pyatspi
         self.pyatspi = pyatspi
         self.session = session
         self.folder = folder
+        self.display = display or session.display.name
         self.work = tempfile.mkdtemp(prefix="run-", dir=session.folder)
         self.clock_file = os.path.join(self.work, "clock")
         self.opened_log = os.path.join(self.work, "opened")
@@ -181,7 +201,7 @@ class Game:
             "HOME": self.work,
             "LANG": "C.UTF-8",
             "TZ": "UTC",
-            "DISPLAY": os.environ["DISPLAY"],
+            "DISPLAY": self.display,
             "XDG_RUNTIME_DIR": os.environ["XDG_RUNTIME_DIR"],
             "DBUS_SESSION_BUS_ADDRESS": os.environ["DBUS_SESSION_BUS_ADDRESS"],
             "QT_QPA_PLATFORM": "xcb",
@@ -196,6 +216,7 @@ class Game:
         # A sanitizer build of the program reads its options from these (scripts/sanitize.sh).
         env.update({name: os.environ[name] for name in ("ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS")
                     if name in os.environ})
+        env.update(environment or {})
         # Qt's own warnings go to a file: a pipe nobody reads could fill and stop the program.
         self.log = open(os.path.join(self.work, "output"), "w")
         self.process = subprocess.Popen([program], cwd=folder, env=env, stdin=subprocess.DEVNULL,
@@ -228,6 +249,11 @@ class Game:
             return []
         with open(self.opened_log) as log:
             return log.read().splitlines()
+
+    def output(self):
+        """What the program has written to its standard output and error so far."""
+        with open(os.path.join(self.work, "output"), errors="replace") as output:
+            return output.read()
 
     def wait_exit(self, timeout=10):
         try:
@@ -337,42 +363,49 @@ class Game:
 
     # The program's windows as the X server has them, in screen pixels --------------------------
 
+    def x_tool(self, *args, check=True):
+        """Runs an X client (xdotool, xprop, import) on the program's display; its output as text."""
+        return subprocess.run(args, check=check, capture_output=True, text=True,
+                              env=dict(os.environ, DISPLAY=self.display)).stdout
+
+    def x_windows(self, title=None, shown=True):
+        """The X ids of the program's top-level windows (with that title)."""
+        found = self.x_tool("xdotool", "search", "--all", *(["--onlyvisible"] if shown else []), "--pid",
+                            str(self.process.pid), *(["--name", f"^{title}$"] if title else []), check=False)
+        return found.split()
+
     def shown_x_windows(self):
         """(x, y, width, height) of each of the program's mapped top-level windows."""
-        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(self.process.pid)],
-                               capture_output=True, text=True)
-        return [self.x_geometry(window) for window in found.stdout.split()]
+        return [self.x_geometry(window) for window in self.x_windows()]
 
-    @staticmethod
-    def x_geometry(window):
-        shell = subprocess.run(["xdotool", "getwindowgeometry", "--shell", window], check=True,
-                               capture_output=True, text=True).stdout
-        values = dict(line.split("=", 1) for line in shell.split())
+    def x_geometry(self, window):
+        values = dict(line.split("=", 1) for line in self.x_tool("xdotool", "getwindowgeometry", "--shell",
+                                                                 window).split())
         return tuple(int(values[key]) for key in ("X", "Y", "WIDTH", "HEIGHT"))
 
     def screen_pixels(self, x, y, width, height):
         """The screen's pixels in that rectangle, as RGB bytes row by row."""
         return subprocess.run(["import", "-window", "root", "-crop", f"{width}x{height}+{x}+{y}", "+repage",
-                               "-depth", "8", "rgb:-"], check=True, capture_output=True).stdout
+                               "-depth", "8", "rgb:-"], check=True, capture_output=True,
+                              env=dict(os.environ, DISPLAY=self.display)).stdout
 
     # Acting with the real keyboard and mouse --------------------------------------------------
 
     def click(self, node):
         x, y, width, height = node.queryComponent().getExtents(self.pyatspi.DESKTOP_COORDS)
-        subprocess.run(["xdotool", "mousemove", str(x + width // 2), str(y + height // 2), "click", "1"],
-                       check=True)
+        self.x_tool("xdotool", "mousemove", str(x + width // 2), str(y + height // 2), "click", "1")
 
     def focus_window(self, title):
         """Gives the keyboard to the program's window of that title, as a window manager does when
         a window opens or another closes (the session has none)."""
-        subprocess.run(["xdotool", "search", "--all", "--onlyvisible", "--pid", str(self.process.pid),
-                        "--name", f"^{title}$", "windowfocus"], check=True, capture_output=True)
+        self.x_tool("xdotool", "search", "--all", "--onlyvisible", "--pid", str(self.process.pid), "--name",
+                    f"^{title}$", "windowfocus")
 
     def keys(self, *keys):
-        subprocess.run(["xdotool", "key", "--delay", "30", *keys], check=True)
+        self.x_tool("xdotool", "key", "--delay", "30", *keys)
 
     def type(self, text):
-        subprocess.run(["xdotool", "type", "--delay", "30", text], check=True)
+        self.x_tool("xdotool", "type", "--delay", "30", text)
 
 
 class Listener:

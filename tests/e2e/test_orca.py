@@ -1,4 +1,5 @@
-"""The game heard through GNOME Orca itself: what it speaks after a roll, a refusal and the end of a game.
+"""The game heard through GNOME Orca itself: what it speaks after a roll (the dice, the message and the
+balance), a refusal and the end of a game.
 
 Orca listens to the program over the accessibility bus and its speech goes to a silent output; the
 cases read what it said from its own log. The player rolls with Enter, Space and a click and never
@@ -47,11 +48,12 @@ class HeardThroughOrca(context.GameCase):
         self.reader.wait_said(lambda said: all(any(text in utterance for utterance in said) for text in expected),
                               what=what, since=mark)
 
-    def roll_heard(self, act, dice, total, payout, last_line, how):
-        """Rolls with `act` at a clock that draws `dice`; Orca must speak the dice and the message."""
+    def roll_heard(self, act, dice, total, payout, last_line, balance, how):
+        """Rolls with `act` at a clock that draws `dice`; Orca must speak the dice, the message and the
+        balance after it."""
         self.game.set_clock(clock_for(*dice))
         self.heard_after(act, f"Левый кубик: {dice[0]}", f"Правый кубик: {dice[1]}",
-                         f"Выпало число {total}, Ваш выигрыш составил ${payout}\n{last_line}",
+                         f"Выпало число {total}, Ваш выигрыш составил ${payout}\n{last_line}\nБаланс: {balance}",
                          what=f"the roll by {how} to be spoken")
 
     def test_rolls_refusal_and_ruin_are_spoken_where_the_focus_stays(self):
@@ -62,10 +64,10 @@ class HeardThroughOrca(context.GameCase):
         self.heard_after(lambda: g.keys("shift+Tab"), "Бросить кости", what="the roll button under the focus")
         # Number 2 and bet 1: a sum below 7 gives the bet back. The same roll twice is heard twice.
         for key, how in (("Return", "Enter"), ("space", "Space")):
-            self.roll_heard(lambda: g.keys(key), (3, 3), 6, 1, PROMPT, how)
+            self.roll_heard(lambda: g.keys(key), (3, 3), 6, 1, PROMPT, 1000, how)
             self.assertTrue(g.has_state(self.roll, "focused"), "the focus left the roll button")
         g.set_value(self.bet, 600)
-        self.roll_heard(lambda: g.click(self.roll), (4, 4), 8, 0, PROMPT, "a click")
+        self.roll_heard(lambda: g.click(self.roll), (4, 4), 8, 0, PROMPT, 400, "a click")
         g.wait_name(self.balance, "Баланс: 400")
         # The bet of 600 is above the balance now: refused with a notice box, whose text is spoken.
         mark = self.reader.mark()
@@ -79,4 +81,4 @@ class HeardThroughOrca(context.GameCase):
         g.focus_window(TITLE)
         # Everything lost: the ruin line is spoken too.
         g.set_value(self.bet, 400)
-        self.roll_heard(lambda: g.keys("Return"), (4, 4), 8, 0, RUINED, "Enter, to the end of the game")
+        self.roll_heard(lambda: g.keys("Return"), (4, 4), 8, 0, RUINED, 0, "Enter, to the end of the game")
