@@ -13,9 +13,9 @@
 #include <QFile>
 #include <QCoreApplication>
 #include <QTemporaryDir>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTextBlock>
 #include <QTextTable>
 #include <gtest/gtest.h>
 #include <functional>
@@ -199,6 +199,14 @@ int TableCells(const QTextDocument& document) {
     return cells;
 }
 
+// Line breaks within paragraphs; the plain text of a document turns them into ordinary line ends.
+int LineSeparators(const QTextDocument& document) {
+    int separators = 0;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        separators += int(block.text().count(QChar::LineSeparator));
+    return separators;
+}
+
 }  // namespace
 
 // Past its budgets a document keeps all its text: paragraph marks break lines, line breaks become
@@ -227,7 +235,7 @@ TEST_F(HelpFileBounds, DocumentBudgetsKeepTheText) {
         const QString text = document.toPlainText();
         EXPECT_EQ(text.count(u'p'), c.marks);
         EXPECT_LE(document.blockCount(), Builder::kMaxParagraphs + 1 + text.size() / Builder::kMaxParagraphLength);
-        EXPECT_LE(text.count(QChar::LineSeparator), Builder::kMaxLineBreaks);
+        EXPECT_LE(LineSeparators(document), Builder::kMaxLineBreaks);
         // A row that widens its table adds cells above it too: a few more than were counted.
         EXPECT_LE(TableCells(document), Builder::kMaxTableCells + Builder::kCellsPerTable);
     }
