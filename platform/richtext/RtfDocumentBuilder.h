@@ -62,9 +62,10 @@ public:
     static constexpr int kMaxParagraphLength = 10000;
     // Qt looks for where a line may break from each line's start on to the next place to break, so a
     // run of text without a space lays out in time growing with the square of its length: a paragraph
-    // of 10,000 such characters took 4-6 ms, in runs of 2,000 under 2 ms. A line break goes into such
-    // a run every this many characters.
-    static constexpr int kMaxUnbrokenLength = 2000;
+    // of 10,000 such characters took 4-5 ms, in runs of 2,000 1.5-2 ms, in runs of 500 1.1-1.4 ms
+    // (ordinary words 0.9 ms). A line break goes into such a run every this many characters, which
+    // no word or link in a help text comes near.
+    static constexpr int kMaxUnbrokenLength = 500;
     // Each paragraph, line and table cell costs Qt memory and layout time of its own, far more than
     // the bytes that make it: a file of nothing but paragraph marks would cost a hundred times its
     // size. Past these counts in a document, paragraph marks break lines instead, line breaks become

@@ -36,7 +36,7 @@ TextLayoutPacer::TextLayoutPacer(QTextEdit* view) : QObject(view), view_(view) {
 }
 
 // While a layout is under way, the layout's own timers (the next slice, the size notice) are taken
-// over: the slices run here, and each reports the size so far.
+// over: the steps run here, and report the size so far.
 bool TextLayoutPacer::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::Timer || watched != view_->document()->documentLayout()) return false;
     if (!LayingOut(*view_->document())) {
@@ -62,6 +62,12 @@ void TextLayoutPacer::Slice() {
         tick_.stop();
         return;
     }
-    if (!LayingOut(document)) tick_.stop();
-    emit layout.documentSizeChanged(QSizeF(document.textWidth(), laidOutTo));
+    const bool done = !LayingOut(document);
+    if (done) tick_.stop();
+    // Each report moves the view's scroll bar, and each move repaints it and waits for the window
+    // system: reported after every step, that took as long again as the step.
+    if (done || !sinceReport_.isValid() || sinceReport_.hasExpired(kReportMilliseconds)) {
+        emit layout.documentSizeChanged(QSizeF(document.textWidth(), laidOutTo));
+        sinceReport_.start();
+    }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
 
@@ -13,16 +14,20 @@ class QTextEdit;
 //
 // Why it takes over the layout's own timers and reports the size for it: Qt's background layout doubles
 // its slice up to 200,000 characters and has no public way to bound it, and it tells the view the
-// document's size only when it is done, so the scroll bar stands still meanwhile. The game on X11 with
-// the largest help files, the longest stop while laying out with the pacer / without it, three runs each
-// of `bench_help_window FILE` (QT_QPA_PLATFORM=xcb, under xvfb-run): 50 MB of Cyrillic rich text
-// 10-109 / 91-103 ms, a 16 MB line without spaces 17-25 / 79-135 ms; a screen reader's walk of the Help
-// window while the text is laid out (tests/bench/accessible_walk.py) 0.05-0.18 s / up to 1.7 s.
+// document's size only when it is done, so the scroll bar stands still meanwhile. What a player meets,
+// with the pacer / without it, on X11 (Xvfb) with the largest help files, 50 MB of Cyrillic rich text
+// and a 16 MB line without spaces: a screen reader's walk of the Help window while the text is laid out
+// (tests/bench/accessible_walk.py) 0.03-0.09 s / up to 0.9-1.5 s, and 0.02-0.16 s / up to 0.3-0.7 s;
+// the longest stop of the event loop while laying out (`bench_help_window FILE` with
+// QT_QPA_PLATFORM=xcb, under xvfb-run) 4-11 / 41-68 ms and 4-15 / 30-50 ms. The stops alone would not
+// need it any more, since the reader breaks runs without a space; the walks do.
 class TextLayoutPacer : public QObject {
 public:
     // Each step lays out up to the paragraph this many characters on: one paragraph when they are
     // long (a paragraph is laid out whole, and has at most 10,000 characters), more when short.
     static constexpr int kStride = 2000;
+    // The size laid out so far goes to the view this often while the layout goes on, and at its end.
+    static constexpr int kReportMilliseconds = 100;
 
     explicit TextLayoutPacer(QTextEdit* view);
 
@@ -34,5 +39,6 @@ private:
 
     QTextEdit* view_;
     QTimer tick_;
+    QElapsedTimer sinceReport_;
     bool stalled_ = false;
 };

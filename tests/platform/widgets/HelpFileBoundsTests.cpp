@@ -13,9 +13,9 @@
 #include <QFile>
 #include <QCoreApplication>
 #include <QTemporaryDir>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTextBlock>
 #include <QTextTable>
 #include <gtest/gtest.h>
 #include <functional>
@@ -136,7 +136,8 @@ TEST_F(HelpFileBounds, EveryParagraphIsShortAndLaysOutQuickly) {
     const qsizetype size = 1 << 20;
     const std::vector<Case> cases = {
         {"NUL bytes, which are no text", HostileHelpFiles::NulBytes(size), 1},
-        {"one long line", HostileHelpFiles::OneLongLine(size), 1 + size / (RtfDocumentBuilder::kMaxParagraphLength - 1)},
+        {"one long line, with its line breaks", HostileHelpFiles::OneLongLine(size),
+         1 + (size + size / RtfDocumentBuilder::kMaxUnbrokenLength) / (RtfDocumentBuilder::kMaxParagraphLength - 1)},
         {"empty lines", HostileHelpFiles::EmptyLines(size), 1 + size / PlainTextReader::kMaxLinesPerParagraph},
         {"empty rich text paragraphs", HostileHelpFiles::EmptyParagraphs(size),
          RtfDocumentBuilder::kMaxParagraphs + size / RtfDocumentBuilder::kMaxParagraphLength + 1},
@@ -198,6 +199,14 @@ int TableCells(const QTextDocument& document) {
     return cells;
 }
 
+// Line breaks within paragraphs; the plain text of a document turns them into ordinary line ends.
+int LineSeparators(const QTextDocument& document) {
+    int separators = 0;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        separators += int(block.text().count(QChar::LineSeparator));
+    return separators;
+}
+
 }  // namespace
 
 // Past its budgets a document keeps all its text: paragraph marks break lines, line breaks become
@@ -226,7 +235,7 @@ TEST_F(HelpFileBounds, DocumentBudgetsKeepTheText) {
         const QString text = document.toPlainText();
         EXPECT_EQ(text.count(u'p'), c.marks);
         EXPECT_LE(document.blockCount(), Builder::kMaxParagraphs + 1 + text.size() / Builder::kMaxParagraphLength);
-        EXPECT_LE(text.count(QChar::LineSeparator), Builder::kMaxLineBreaks);
+        EXPECT_LE(LineSeparators(document), Builder::kMaxLineBreaks);
         // A row that widens its table adds cells above it too: a few more than were counted.
         EXPECT_LE(TableCells(document), Builder::kMaxTableCells + Builder::kCellsPerTable);
     }
