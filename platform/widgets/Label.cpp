@@ -22,7 +22,14 @@ QString TLabel::DisplayText(const QString& caption) {
 
 void TLabel::setCaption(const QString& caption) {
     caption_ = caption;
+    // QLabel gives any label that can take the focus a text document and lays the caption out there.
+    // A caption is plain and never selectable, so a link is measured and drawn as any other label:
+    // the document's lines are taller on Windows (27 against 24 pixels at the About links' font),
+    // and would move the About window's width and the links' places there. A link only takes the focus.
+    const Qt::FocusPolicy policy = focusPolicy();
+    setFocusPolicy(Qt::NoFocus);
     setText(DisplayText(caption_));
+    setFocusPolicy(policy);
     if (autoSize_) FitToText();
 }
 
@@ -46,6 +53,9 @@ void TLabel::keyPressEvent(QKeyEvent* event) {
     }
     QLabel::keyPressEvent(event);
 }
+
+// Taking the focus needs nothing of QLabel, which would build the text document here after all.
+void TLabel::focusInEvent(QFocusEvent* event) { QFrame::focusInEvent(event); }
 
 // A label that the keyboard can reach shows where the focus is, as a button does.
 void TLabel::paintEvent(QPaintEvent* event) {
@@ -113,7 +123,8 @@ void TLabel::WatchParent() {
 }
 
 bool TLabel::event(QEvent* event) {
-    const bool handled = QLabel::event(event);
+    // Polishing needs nothing of QLabel either, which would build the text document there too.
+    const bool handled = event->type() == QEvent::Polish ? QFrame::event(event) : QLabel::event(event);
     if (event->type() == QEvent::ParentChange) {
         WatchParent();
         FollowParent();
