@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QtGlobal>
 
 // The test programs' windows go to Qt's offscreen platform, which needs no display, unless the caller
