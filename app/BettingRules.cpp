@@ -83,9 +83,7 @@ void NewGame(BettingView& view) {
 }
 
 void RollRequest(BettingView& view, const UtcClock& clock) {
-    if (const QString refusal = Refusal(view); !refusal.isEmpty())
-        view.Notice(refusal);
-    else
-        Roll(view, clock);
+    if (const QString refusal = Refusal(view); !refusal.isEmpty()) view.Notice(refusal);
+    else Roll(view, clock);
     view.SetBetBound(Money);
 }

@@ -56,7 +56,7 @@ private:
     Announcer* announcer_ = nullptr;  // owned by the window
     UtcClock clock_ = SystemUtcMillisecondsSinceMidnight;
     bool diceShown_ = false;  // during a roll request: whether the dice were thrown
-    int menuBarHeight_ = 0;  // the bar's height the window's height was last made for
+    int menuBarHeight_ = 0;   // the bar's height the window's height was last made for
 };
 
 // The main window, set by start-up.

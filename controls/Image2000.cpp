@@ -50,9 +50,7 @@ void ConvertJpegFile(const QString& sourceFileName, const QString& destinationFi
     });
 }
 
-int RoundedSide(int pictureSide, const Real48& factor) {
-    return int(factor.RoundedProduct(uint32_t(pictureSide)));
-}
+int RoundedSide(int pictureSide, const Real48& factor) { return int(factor.RoundedProduct(uint32_t(pictureSide))); }
 
 }  // namespace
 

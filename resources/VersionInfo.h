@@ -23,4 +23,4 @@ inline void ApplyToApplication() {
     QGuiApplication::setDesktopFileName(QString::fromLatin1(DesktopFileName));
 }
 
-} // namespace VersionInfo
+}  // namespace VersionInfo

@@ -4,7 +4,7 @@
 
 std::vector<uint8_t> EncodeBmp(const IndexedImage& image) {
     constexpr uint32_t fileHeaderSize = 14;
-    constexpr int32_t pixelsPerMetre = 3780; // 96 dots per inch
+    constexpr int32_t pixelsPerMetre = 3780;  // 96 dots per inch
     const uint32_t imageSize = Dib4::RowStride(image.width, 4) * image.height;
     const uint32_t pixelOffset = fileHeaderSize + Dib4::InfoHeaderSize + Dib4::PaletteSize;
 

@@ -1,7 +1,10 @@
 #include "CoverageCanvas.h"
 
 CoverageCanvas::CoverageCanvas(int pixels, double designSize, int samples, Edges edges)
-    : pixels_(pixels), unitsPerPixel_(designSize / pixels), samples_(samples), edges_(edges),
+    : pixels_(pixels),
+      unitsPerPixel_(designSize / pixels),
+      samples_(samples),
+      edges_(edges),
       premultiplied_(static_cast<std::size_t>(pixels) * pixels, Rgba{0, 0, 0, 0}) {}
 
 double CoverageCanvas::Coverage(const Shape& shape, int x, int y) const {

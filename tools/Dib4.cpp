@@ -5,9 +5,7 @@
 
 namespace Dib4 {
 
-uint32_t RowStride(int width, int bitsPerPixel) {
-    return (static_cast<uint32_t>(width) * bitsPerPixel + 31) / 32 * 4;
-}
+uint32_t RowStride(int width, int bitsPerPixel) { return (static_cast<uint32_t>(width) * bitsPerPixel + 31) / 32 * 4; }
 
 void AppendHeaderAndPalette(std::vector<uint8_t>& bytes, int width, int heightField, uint32_t imageSize,
                             int32_t pixelsPerMetre) {
@@ -39,4 +37,4 @@ void AppendPixels(std::vector<uint8_t>& bytes, const IndexedImage& image) {
     }
 }
 
-} // namespace Dib4
+}  // namespace Dib4

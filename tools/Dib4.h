@@ -29,4 +29,4 @@ void AppendHeaderAndPalette(std::vector<uint8_t>& bytes, int width, int heightFi
 // Pixel rows bottom first, two pixels a byte with the left one in the high nibble.
 void AppendPixels(std::vector<uint8_t>& bytes, const IndexedImage& image);
 
-} // namespace Dib4
+}  // namespace Dib4

@@ -30,7 +30,7 @@ std::vector<Point> PipCentres(int pips) {
     }
 }
 
-} // namespace
+}  // namespace
 
 CoverageCanvas PaintDieFace(int pips, int pixels) {
     constexpr int samplesPerEdge = 8;

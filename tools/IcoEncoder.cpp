@@ -17,7 +17,7 @@ void AppendMask(std::vector<uint8_t>& bytes, const IndexedImage& image, const st
     }
 }
 
-} // namespace
+}  // namespace
 
 std::vector<uint8_t> EncodeIco(const IndexedImage& image, const std::vector<bool>& transparent) {
     constexpr uint32_t directorySize = 6, entrySize = 16, iconType = 1, imageCount = 1;
@@ -31,7 +31,7 @@ std::vector<uint8_t> EncodeIco(const IndexedImage& image, const std::vector<bool
     AppendLe16(bytes, imageCount);
     bytes.push_back(static_cast<uint8_t>(image.width));
     bytes.push_back(static_cast<uint8_t>(image.height));
-    bytes.push_back(16); // colours
+    bytes.push_back(16);  // colours
     bytes.push_back(0);
     AppendLe16(bytes, 1);  // planes
     AppendLe16(bytes, 4);  // bits per pixel

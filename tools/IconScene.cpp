@@ -42,7 +42,8 @@ constexpr double TiltDegrees = 28;
 std::array<Vector3, 3> Axes(const Die& die) {
     const double turn = die.turnDegrees * std::numbers::pi / 180, tilt = TiltDegrees * std::numbers::pi / 180;
     const auto rotate = [&](Vector3 v) {
-        const Vector3 turned{v.x * std::cos(turn) + v.z * std::sin(turn), v.y, -v.x * std::sin(turn) + v.z * std::cos(turn)};
+        const Vector3 turned{v.x * std::cos(turn) + v.z * std::sin(turn), v.y,
+                             -v.x * std::sin(turn) + v.z * std::cos(turn)};
         return Vector3{turned.x, turned.y * std::cos(tilt) - turned.z * std::sin(tilt),
                        turned.y * std::sin(tilt) + turned.z * std::cos(tilt)};
     };
@@ -82,8 +83,8 @@ std::vector<VisibleFace> VisibleFaces(const Die& die) {
         const Vector3 across = axes[(axis + 1) % 3], down = axes[(axis + 2) % 3];
         const Vector3 corner = Sum(Sum(centre, Scaled(normal, 0.5)), Scaled(Sum(across, down), -0.5));
         const bool lit = normal.y > std::abs(normal.x) || normal.x < 0;
-        faces.push_back({{OnScreen(corner), OnScreen(across), OnScreen(down)}, lit ? LitYellow : ShadedYellow,
-                         die.pips[face]});
+        faces.push_back(
+            {{OnScreen(corner), OnScreen(across), OnScreen(down)}, lit ? LitYellow : ShadedYellow, die.pips[face]});
     }
     return faces;
 }
@@ -119,7 +120,7 @@ void PaintDollar(Canvas& canvas, Point centre, double height) {
     canvas.Paint(shape(0), Red);
 }
 
-} // namespace
+}  // namespace
 
 void Paint(Canvas& canvas) {
     PaintDie(canvas, Die{{9.5, 11.5}, 11.5, 35, {5, 2, 1, 6, 3, 4}});
@@ -127,4 +128,4 @@ void Paint(Canvas& canvas) {
     PaintDollar(canvas, {25.5, 7}, 10);
 }
 
-} // namespace IconScene
+}  // namespace IconScene

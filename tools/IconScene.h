@@ -11,4 +11,4 @@ constexpr double DesignSize = 32;
 
 void Paint(Canvas& canvas);
 
-} // namespace IconScene
+}  // namespace IconScene

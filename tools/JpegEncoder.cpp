@@ -43,7 +43,7 @@ void WriteScanlines(jpeg_compress_struct& info, const QImage& rgb) {
     }
 }
 
-} // namespace
+}  // namespace
 
 std::vector<uint8_t> EncodeJpeg(const QImage& image, int quality) {
     const QImage rgb = image.convertToFormat(QImage::Format_RGB888);

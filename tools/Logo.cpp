@@ -61,7 +61,7 @@ QPainterPath Centred(const QPainterPath& path, double baseline) {
     return path.translated((Size - box.width()) / 2 - box.left(), baseline);
 }
 
-} // namespace
+}  // namespace
 
 QImage Paint(const QString& fontFamily, int ratio) {
     QImage image(Size * ratio, Size * ratio, QImage::Format_RGB32);
@@ -79,4 +79,4 @@ QImage Paint(const QString& fontFamily, int ratio) {
     return image;
 }
 
-} // namespace Logo
+}  // namespace Logo

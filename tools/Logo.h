@@ -14,4 +14,4 @@ constexpr int Size = 71;
 // as dense, on Size x ratio pixels a side.
 QImage Paint(const QString& fontFamily, int ratio = 1);
 
-} // namespace Logo
+}  // namespace Logo

@@ -16,9 +16,20 @@ namespace {
 // The converter's name for a Windows code page number, as help files and metafiles name them.
 QByteArray ConverterName(int codePage) {
     switch (codePage) {
-    case 437: case 737: case 775: case 850: case 852: case 855: case 857: case 860: case 861:
-    case 862: case 863: case 865: case 866: case 869:
-        return "IBM" + QByteArray::number(codePage);
+    case 437:
+    case 737:
+    case 775:
+    case 850:
+    case 852:
+    case 855:
+    case 857:
+    case 860:
+    case 861:
+    case 862:
+    case 863:
+    case 865:
+    case 866:
+    case 869: return "IBM" + QByteArray::number(codePage);
     case 10000: return "macintosh";
     case 10007: return "x-mac-cyrillic";
     case 20866: return "KOI8-R";
@@ -70,6 +81,7 @@ int main(int argc, char** argv) {
     }
     std::ofstream out(argv[1], std::ios::binary);
     out << "// Made by tools/MakeCodePageTables from ICU's converters; do not edit by hand.\n"
+           "// clang-format off\n"
            "#include \"platform/base/CodePageTables.h\"\n\n"
            "namespace {\n\n"
            "struct Page {\n    int number;\n    char16_t high[128];\n};\n\n"

@@ -15,7 +15,7 @@ namespace {
 constexpr int FacePixels = 64;
 constexpr int DenseRatio = 2;
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -27,7 +27,8 @@ int main(int argc, char** argv) {
             const std::string face = std::string(argv[1]) + "/K" + std::to_string(pips);
             WriteFileBytes(face + ".bmp", EncodeBmp(DrawDieFace(pips)));
             // The face covers the whole square, so the rendering needs no alpha channel.
-            SavePng(ToImage(PaintDieFace(pips, DenseRatio * FacePixels)).convertToFormat(QImage::Format_RGB32), face + "@2x.png");
+            SavePng(ToImage(PaintDieFace(pips, DenseRatio * FacePixels)).convertToFormat(QImage::Format_RGB32),
+                    face + "@2x.png");
         }
     } catch (const std::exception& error) {
         std::cerr << error.what() << '\n';

@@ -31,7 +31,7 @@ QImage SmoothPng(int pixels) {
     return ToImage(canvas);
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv) {
     if (argc != 2) {

@@ -27,7 +27,7 @@ QString LoadFontFamily(const QString& fontFile) {
     return families.first();
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv) {
     if (argc != 3) {

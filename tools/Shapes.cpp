@@ -82,7 +82,7 @@ std::string Polygon(std::initializer_list<Point> corners) {
     return path.Close();
 }
 
-} // namespace
+}  // namespace
 
 Shape Disc(Point centre, double radius) {
     return {[=](Point p) { return std::hypot(p.x - centre.x, p.y - centre.y) <= radius; },
@@ -114,10 +114,9 @@ Shape RoundedRect(Point topLeft, Point bottomRight, double radius) {
 }
 
 Shape Rect(Point topLeft, Point bottomRight) {
-    return {[=](Point p) {
-                return p.x >= topLeft.x && p.x <= bottomRight.x && p.y >= topLeft.y && p.y <= bottomRight.y;
-            },
-            {Polygon({topLeft, {bottomRight.x, topLeft.y}, bottomRight, {topLeft.x, bottomRight.y}})}};
+    return {
+        [=](Point p) { return p.x >= topLeft.x && p.x <= bottomRight.x && p.y >= topLeft.y && p.y <= bottomRight.y; },
+        {Polygon({topLeft, {bottomRight.x, topLeft.y}, bottomRight, {topLeft.x, bottomRight.y}})}};
 }
 
 Shape FaceInset(const Face& face, double distance) {
@@ -179,4 +178,4 @@ Shape Union(Shape first, Shape second) {
             std::move(outlines)};
 }
 
-} // namespace Shapes
+}  // namespace Shapes

@@ -45,4 +45,4 @@ Shape RingArc(Point centre, double innerRadius, double outerRadius, double fromD
 
 Shape Union(Shape first, Shape second);
 
-} // namespace Shapes
+}  // namespace Shapes

@@ -21,6 +21,6 @@ void SvgCanvas::Paint(const Shape& shape, Rgba colour) {
 std::string SvgCanvas::Document(int pixels) const {
     const std::string size = std::to_string(pixels), units = std::to_string(std::lround(designSize_));
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-           "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + size + "\" height=\"" + size +
-           "\" viewBox=\"0 0 " + units + " " + units + "\">\n" + paths_ + "</svg>\n";
+           "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
+           size + "\" height=\"" + size + "\" viewBox=\"0 0 " + units + " " + units + "\">\n" + paths_ + "</svg>\n";
 }

@@ -14,8 +14,22 @@ struct Rgb {
 namespace VgaPalette {
 
 enum Index : uint8_t {
-    Black, Maroon, Green, Olive, Navy, Purple, Teal, Silver,
-    Grey, Red, Lime, Yellow, Blue, Fuchsia, Aqua, White,
+    Black,
+    Maroon,
+    Green,
+    Olive,
+    Navy,
+    Purple,
+    Teal,
+    Silver,
+    Grey,
+    Red,
+    Lime,
+    Yellow,
+    Blue,
+    Fuchsia,
+    Aqua,
+    White,
 };
 
 const std::array<Rgb, 16>& Colours();
@@ -23,4 +37,4 @@ const std::array<Rgb, 16>& Colours();
 // The palette entry closest to the colour in plain RGB distance.
 uint8_t Nearest(double red, double green, double blue);
 
-} // namespace VgaPalette
+}  // namespace VgaPalette

@@ -20,9 +20,7 @@ public:
     QStringList actionNames() const override { return QAccessibleWidget::actionNames() << pressAction(); }
 
     void doAction(const QString& actionName) override {
-        if (actionName == pressAction())
-            emit static_cast<TLabel*>(widget())->Click();
-        else
-            QAccessibleWidget::doAction(actionName);
+        if (actionName == pressAction()) emit static_cast<TLabel*>(widget())->Click();
+        else QAccessibleWidget::doAction(actionName);
     }
 };

@@ -55,12 +55,9 @@ QStringList TSpinEditAccessible::actionNames() const {
 
 void TSpinEditAccessible::doAction(const QString& actionName) {
     if (!Field()->isEnabled()) return;
-    if (actionName == increaseAction())
-        Field()->Step(+1);
-    else if (actionName == decreaseAction())
-        Field()->Step(-1);
-    else
-        QAccessibleWidget::doAction(actionName);
+    if (actionName == increaseAction()) Field()->Step(+1);
+    else if (actionName == decreaseAction()) Field()->Step(-1);
+    else QAccessibleWidget::doAction(actionName);
 }
 
 // Without the edit box's text interface (another factory may hand out one without it) the field

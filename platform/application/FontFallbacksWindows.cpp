@@ -22,8 +22,10 @@ constexpr Fallback kFallbacks[] = {
 // The serif and mono faces the executable carries for these fallbacks (the sans comes with the
 // interface font); stored uncompressed, so the font database reads them in place.
 constexpr const char* kCarriedFonts[] = {
-    ":/FONTS/LiberationSerif-Regular.ttf", ":/FONTS/LiberationSerif-Bold.ttf",
-    ":/FONTS/LiberationMono-Regular.ttf",  ":/FONTS/LiberationMono-Bold.ttf",
+    ":/FONTS/LiberationSerif-Regular.ttf",
+    ":/FONTS/LiberationSerif-Bold.ttf",
+    ":/FONTS/LiberationMono-Regular.ttf",
+    ":/FONTS/LiberationMono-Bold.ttf",
 };
 
 void AddCarriedFont(const char* path) {

@@ -36,8 +36,7 @@ QByteArray ReadBoundedFile(const QString& fileName, qint64 maxBytes) {
     const QByteArray path = QFile::encodeName(fileName);
     const Descriptor file(::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     struct stat status {};
-    if (file.get() < 0 || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode))
-        throw EFOpenError(fileName);
+    if (file.get() < 0 || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)) throw EFOpenError(fileName);
     if (status.st_size > maxBytes) throw ELoadStreamError();
     // Read straight into the announced size; a file that holds more than it announced (a file of
     // the kernel's, a file still growing) goes on in small pieces, and one byte past the limit is

@@ -10,6 +10,7 @@ namespace {
 
 // The Symbol font's layout from 0x20 on (Adobe's Symbol encoding, with the euro Windows adds at
 // 0xA0). Bytes it leaves undefined keep the private-use code Windows gives them.
+// clang-format off
 constexpr char16_t kSymbolFromSpace[224] = {
     // 0x20
     u' ', u'!', u'\u2200', u'#', u'\u2203', u'%', u'&', u'\u220B', u'(', u')', u'\u2217', u'+', u',',
@@ -53,6 +54,7 @@ constexpr char16_t kSymbolFromSpace[224] = {
     u'\uF0F0', u'\u232A', u'\u222B', u'\u2320', u'\u23AE', u'\u2321', u'\u239E', u'\u239F', u'\u23A0',
     u'\u23A4', u'\u23A5', u'\u23A6', u'\u23AB', u'\u23AC', u'\u23AD', u'\uF0FF',
 };
+// clang-format on
 
 // The Wingdings glyphs that word processors offer as list bullets; the rest keep their
 // private-use codes, as a system without the font shows them.
@@ -82,8 +84,11 @@ int FromCharset(int charset, int documentCodePage) {
     case 161: return 1253;
     case 162: return 1254;
     case 163: return 1258;
-    case 177: case 181: return 1255;
-    case 178: case 179: case 180: return 1256;
+    case 177:
+    case 181: return 1255;
+    case 178:
+    case 179:
+    case 180: return 1256;
     case 186: return 1257;
     case 204: return 1251;
     case 222: return 874;
@@ -100,7 +105,12 @@ int ForSymbolFont(const QString& fontName) {
 
 bool IsMultiByte(int codePage) {
     switch (codePage) {
-    case 932: case 936: case 949: case 950: case 1361: case 65001: return true;
+    case 932:
+    case 936:
+    case 949:
+    case 950:
+    case 1361:
+    case 65001: return true;
     default: return false;
     }
 }

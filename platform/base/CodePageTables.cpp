@@ -1,4 +1,5 @@
 // Made by tools/MakeCodePageTables from ICU's converters; do not edit by hand.
+// clang-format off
 #include "platform/base/CodePageTables.h"
 
 namespace {

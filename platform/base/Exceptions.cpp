@@ -15,6 +15,8 @@ EConvertError::EConvertError(const QString& sourceClass, const QString& targetCl
     : Exception(QStringLiteral("Cannot assign a %1 to a %2").arg(sourceClass, targetClass)) {}
 
 EOutOfResources::EOutOfResources(int64_t width, int64_t height)
-    : Exception(QStringLiteral("Out of system resources: a picture of %1 x %2 pixels does not fit in memory").arg(width).arg(height)) {}
+    : Exception(QStringLiteral("Out of system resources: a picture of %1 x %2 pixels does not fit in memory")
+                    .arg(width)
+                    .arg(height)) {}
 
 ELoadStreamError::ELoadStreamError() : Exception(QStringLiteral("Failed to Load Stream")) {}

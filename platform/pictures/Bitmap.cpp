@@ -69,8 +69,8 @@ void TBitmap::Assign(const TGraphic& source) {
 }
 
 void TBitmap::Assign(const QImage& image) {
-    const bool keepsFormat = image.isNull() || image.format() == QImage::Format_RGB32 ||
-                             image.format() == QImage::Format_ARGB32;
+    const bool keepsFormat =
+        image.isNull() || image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32;
     SetImage(keepsFormat ? image : image.convertToFormat(QImage::Format_ARGB32), 0);
 }
 
@@ -89,8 +89,8 @@ void TBitmap::SetSize(int width, int height) {
 
 void TBitmap::DrawGraphic(int x, int y, const TGraphic& graphic) {
     if (Empty() || graphic.Empty()) return;
-    QImage canvas = image_.format() == QImage::Format_Indexed8 ? image_.convertToFormat(QImage::Format_RGB32)
-                                                                : std::move(image_);
+    QImage canvas =
+        image_.format() == QImage::Format_Indexed8 ? image_.convertToFormat(QImage::Format_RGB32) : std::move(image_);
     QPainter painter(&canvas);
     graphic.Draw(painter, QRect(x, y, graphic.Width(), graphic.Height()));
     painter.end();

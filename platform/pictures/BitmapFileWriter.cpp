@@ -77,7 +77,8 @@ void PutTrueColourRow(uchar* out, const QRgb* line, int width) {
 void WriteBitmapFile(QIODevice& device, const QImage& picture, int paletteBitCount) {
     const bool indexed = picture.format() == QImage::Format_Indexed8 && paletteBitCount > 0;
     // The two formats a bitmap holds apart from palette ones are read in place, alpha ignored.
-    const bool inPlace = indexed || picture.format() == QImage::Format_RGB32 || picture.format() == QImage::Format_ARGB32;
+    const bool inPlace =
+        indexed || picture.format() == QImage::Format_RGB32 || picture.format() == QImage::Format_ARGB32;
     const QImage image = inPlace ? picture : picture.convertToFormat(QImage::Format_RGB32);
     const int bitCount = indexed ? paletteBitCount : 24;
     const int width = image.width(), height = image.height();

@@ -16,8 +16,7 @@ constexpr uint32_t kInfoHeaderSize = 40;
 [[noreturn]] void Reject(const char* why) { throw MalformedBytes(why); }
 
 bool IsKnownHeaderSize(uint32_t size) {
-    return size == kCoreHeaderSize || size == kInfoHeaderSize || size == 52 || size == 56 || size == 108 ||
-           size == 124;
+    return size == kCoreHeaderSize || size == kInfoHeaderSize || size == 52 || size == 56 || size == 108 || size == 124;
 }
 
 bool IsContiguous(uint32_t mask) { return mask != 0 && std::has_single_bit((mask >> std::countr_zero(mask)) + 1); }
@@ -70,16 +69,27 @@ void CheckGeometry(const DibInfo& info) {
 
 void CheckEncoding(const DibInfo& info) {
     switch (info.bitCount) {
-    case 1: case 4: case 8: case 16: case 24: case 32: break;
+    case 1:
+    case 4:
+    case 8:
+    case 16:
+    case 24:
+    case 32: break;
     default: Reject("unsupported bits per pixel");
     }
     const bool rle = info.compression == BiRle8 || info.compression == BiRle4;
     if (rle && info.topDown) Reject("compressed rows must be stored bottom-up");
     switch (info.compression) {
     case BiRgb: return;
-    case BiRle8: if (info.bitCount == 8) return; break;
-    case BiRle4: if (info.bitCount == 4) return; break;
-    case BiBitfields: if (info.bitCount == 16 || info.bitCount == 32) return; break;
+    case BiRle8:
+        if (info.bitCount == 8) return;
+        break;
+    case BiRle4:
+        if (info.bitCount == 4) return;
+        break;
+    case BiBitfields:
+        if (info.bitCount == 16 || info.bitCount == 32) return;
+        break;
     }
     Reject("unsupported compression");
 }

@@ -38,6 +38,6 @@ uint64_t DibRowStride(int width, int bitCount);
 // Bytes all rows of uncompressed pixels take; UINT64_MAX when that does not fit in 64 bits.
 uint64_t DibPixelBytes(const DibInfo& info);
 
-// Decodes the pixel rows (EOutOfResources for a picture beyond the pixel budget): Indexed8 with the palette for 1, 4 and 8 bits per pixel, RGB32 otherwise
-// (ARGB32 when bit fields give an alpha channel).
+// Decodes the pixel rows (EOutOfResources for a picture beyond the pixel budget): Indexed8 with the palette for 1, 4
+// and 8 bits per pixel, RGB32 otherwise (ARGB32 when bit fields give an alpha channel).
 QImage DecodeDibPixels(const DibInfo& info, std::span<const uint8_t> pixels);

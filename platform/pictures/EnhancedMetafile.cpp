@@ -19,13 +19,15 @@ constexpr double kPixelsPerHundredthMillimetre = 96 / 2540.0;
 
 // A rectangle stored as left, top, right, bottom; doubles, so that no difference overflows.
 QRectF BoxAt(const LittleEndianBytes& data, uint64_t offset) {
-    return QRectF(QPointF(data.I32(offset), data.I32(offset + 4)), QPointF(data.I32(offset + 8), data.I32(offset + 12)));
+    return QRectF(QPointF(data.I32(offset), data.I32(offset + 4)),
+                  QPointF(data.I32(offset + 8), data.I32(offset + 12)));
 }
 
 QSizeF PixelsPerMillimetre(const LittleEndianBytes& data) {
     const int32_t devicePixels[] = {data.I32(72), data.I32(76)};
     const int32_t millimetres[] = {data.I32(80), data.I32(84)};
-    if (devicePixels[0] <= 0 || devicePixels[1] <= 0 || millimetres[0] <= 0 || millimetres[1] <= 0) return QSizeF(96 / 25.4, 96 / 25.4);
+    if (devicePixels[0] <= 0 || devicePixels[1] <= 0 || millimetres[0] <= 0 || millimetres[1] <= 0)
+        return QSizeF(96 / 25.4, 96 / 25.4);
     return QSizeF(double(devicePixels[0]) / millimetres[0], double(devicePixels[1]) / millimetres[1]);
 }
 
@@ -39,9 +41,11 @@ int Pixels(double extent) {
 void Size(const LittleEndianBytes& data, Layout& layout) {
     const QRectF frame = BoxAt(data, 24);
     if (frame.width() > 0 && frame.height() > 0) {
-        layout.pixels = QSize(Pixels(frame.width() * kPixelsPerHundredthMillimetre), Pixels(frame.height() * kPixelsPerHundredthMillimetre));
+        layout.pixels = QSize(Pixels(frame.width() * kPixelsPerHundredthMillimetre),
+                              Pixels(frame.height() * kPixelsPerHundredthMillimetre));
         const QSizeF scale = layout.pixelsPerMillimetre / 100;
-        layout.frameOnDevice = QRectF(frame.left() * scale.width(), frame.top() * scale.height(), frame.width() * scale.width(), frame.height() * scale.height());
+        layout.frameOnDevice = QRectF(frame.left() * scale.width(), frame.top() * scale.height(),
+                                      frame.width() * scale.width(), frame.height() * scale.height());
         return;
     }
     const QRectF bounds = BoxAt(data, 8).adjusted(0, 0, 1, 1);
@@ -52,7 +56,8 @@ void Size(const LittleEndianBytes& data, Layout& layout) {
 void WalkRecords(const LittleEndianBytes& records) {
     for (uint64_t offset = 0;;) {
         const uint32_t size = records.U32(offset + 4);
-        if (size < 8 || size % 4 != 0 || !records.Has(offset, size)) throw MalformedBytes("badly framed metafile record");
+        if (size < 8 || size % 4 != 0 || !records.Has(offset, size))
+            throw MalformedBytes("badly framed metafile record");
         if (records.U32(offset) == kEof) return;
         offset += size;
     }
@@ -64,7 +69,8 @@ QTransform DeviceToPicture(const Layout& layout) {
     const QRectF& frame = layout.frameOnDevice;
     const QTransform toOrigin = QTransform::fromTranslate(-frame.left(), -frame.top());
     if (frame.width() <= 0 || frame.height() <= 0) return toOrigin;
-    return toOrigin * QTransform::fromScale(layout.pixels.width() / frame.width(), layout.pixels.height() / frame.height());
+    return toOrigin *
+           QTransform::fromScale(layout.pixels.width() / frame.width(), layout.pixels.height() / frame.height());
 }
 
 bool Recognises(std::span<const uint8_t> bytes) {

@@ -14,10 +14,11 @@ constexpr uint32_t kStockObject = 0x80000000;
 // Regions with more rectangles than this clip to their bounds: combining many thousands of
 // rectangles would cost far more than the drawing they guard.
 constexpr uint64_t kMostRegionRectangles = 1000;
-constexpr uint32_t kGlyphIndexes = 0x10;   // ETO_GLYPH_INDEX: the string holds glyphs of the font, not characters
+constexpr uint32_t kGlyphIndexes = 0x10;    // ETO_GLYPH_INDEX: the string holds glyphs of the font, not characters
 constexpr uint32_t kAdvancePairs = 0x2000;  // ETO_PDY: the advances come as x, y pairs
 constexpr uint32_t kDibPaletteColours = 1;  // DIB_PAL_COLORS: the colour table indexes a palette we do not keep
 
+// clang-format off
 enum RecordType : uint32_t {
     kPolyBezier = 2, kPolygon = 3, kPolyline = 4, kPolyBezierTo = 5, kPolylineTo = 6, kPolyPolyline = 7, kPolyPolygon = 8,
     kSetWindowExtEx = 9, kSetWindowOrgEx = 10, kSetViewportExtEx = 11, kSetViewportOrgEx = 12,
@@ -35,12 +36,16 @@ enum RecordType : uint32_t {
     kPolyPolyline16 = 90, kPolyPolygon16 = 91, kPolyDraw16 = 92, kCreateMonoBrush = 93, kCreateDibPatternBrushPt = 94,
     kExtCreatePen = 95, kSmallTextOut = 108, kAlphaBlend = 114, kTransparentBlt = 116, kGradientFill = 118,
 };
+// clang-format on
 
 QRectF BoxAt(const LittleEndianBytes& data, uint64_t offset) {
-    return QRectF(QPointF(data.I32(offset), data.I32(offset + 4)), QPointF(data.I32(offset + 8), data.I32(offset + 12)));
+    return QRectF(QPointF(data.I32(offset), data.I32(offset + 4)),
+                  QPointF(data.I32(offset + 8), data.I32(offset + 12)));
 }
 
-QPointF PointAt(const LittleEndianBytes& data, uint64_t offset) { return QPointF(data.I32(offset), data.I32(offset + 4)); }
+QPointF PointAt(const LittleEndianBytes& data, uint64_t offset) {
+    return QPointF(data.I32(offset), data.I32(offset + 4));
+}
 
 QPointF SmallPointAt(const LittleEndianBytes& data, uint64_t offset) {
     return QPointF(int16_t(data.U16(offset)), int16_t(data.U16(offset + 2)));
@@ -49,8 +54,8 @@ QPointF SmallPointAt(const LittleEndianBytes& data, uint64_t offset) {
 float FloatAt(const LittleEndianBytes& data, uint64_t offset) { return std::bit_cast<float>(data.U32(offset)); }
 
 QTransform TransformAt(const LittleEndianBytes& data, uint64_t offset) {
-    return QTransform(FloatAt(data, offset), FloatAt(data, offset + 4), FloatAt(data, offset + 8), FloatAt(data, offset + 12),
-                      FloatAt(data, offset + 16), FloatAt(data, offset + 20));
+    return QTransform(FloatAt(data, offset), FloatAt(data, offset + 4), FloatAt(data, offset + 8),
+                      FloatAt(data, offset + 12), FloatAt(data, offset + 16), FloatAt(data, offset + 20));
 }
 
 QPolygonF PointsAt(const LittleEndianBytes& record, uint64_t offset, uint64_t count, bool small) {
@@ -58,7 +63,8 @@ QPolygonF PointsAt(const LittleEndianBytes& record, uint64_t offset, uint64_t co
     record.Sub(offset, count * step);
     QPolygonF points;
     points.reserve(qsizetype(count));
-    for (uint64_t i = 0; i < count; ++i) points.append(small ? SmallPointAt(record, offset + i * step) : PointAt(record, offset + i * step));
+    for (uint64_t i = 0; i < count; ++i)
+        points.append(small ? SmallPointAt(record, offset + i * step) : PointAt(record, offset + i * step));
     return points;
 }
 
@@ -177,9 +183,16 @@ void Player::Play(const LittleEndianBytes& r) {
     case kModifyWorldTransform: canvas_.Mapping().ModifyWorldTransform(TransformAt(r, 8), r.I32(32)); break;
     case kSelectObject: Select(r.U32(8)); break;
     case kDeleteObject: canvas_.Objects().Delete(r.U32(8)); break;
-    case kCreatePen: canvas_.Objects().CreateAt(r.U32(8), MetafilePen{r.U32(12) & 0xFF, double(r.I32(16)), MetafileStyle::ColourRef(r.U32(24)), {}}); break;
+    case kCreatePen:
+        canvas_.Objects().CreateAt(
+            r.U32(8), MetafilePen{r.U32(12) & 0xFF, double(r.I32(16)), MetafileStyle::ColourRef(r.U32(24)), {}});
+        break;
     case kExtCreatePen: canvas_.Objects().CreateAt(r.U32(8), ExtendedPenAt(r)); break;
-    case kCreateBrushIndirect: canvas_.Objects().CreateAt(r.U32(8), MetafileBrush{int(r.U32(12) & 0xFF), MetafileStyle::ColourRef(r.U32(16)), int(r.U32(20) & 0xFF), {}}); break;
+    case kCreateBrushIndirect:
+        canvas_.Objects().CreateAt(
+            r.U32(8),
+            MetafileBrush{int(r.U32(12) & 0xFF), MetafileStyle::ColourRef(r.U32(16)), int(r.U32(20) & 0xFF), {}});
+        break;
     case kExtCreateFontIndirectW: canvas_.Objects().CreateAt(r.U32(8), FontAt(r)); break;
     case kCreatePalette: canvas_.Objects().CreateAt(r.U32(8), MetafileUnused{}); break;
     case kCreateMonoBrush:
@@ -229,9 +242,11 @@ void Player::Play(const LittleEndianBytes& r) {
     case kFillRgn: {
         const uint32_t handle = r.U32(28);
         const MetafileObject stock = MetafileStyle::StockObject(handle & ~kStockObject);
-        const std::optional<MetafileBrush> brush = handle & kStockObject
-            ? (std::holds_alternative<MetafileBrush>(stock) ? std::optional(std::get<MetafileBrush>(stock)) : std::nullopt)
-            : canvas_.Objects().BrushAt(handle);
+        const std::optional<MetafileBrush> brush =
+            handle & kStockObject
+                ? (std::holds_alternative<MetafileBrush>(stock) ? std::optional(std::get<MetafileBrush>(stock))
+                                                                : std::nullopt)
+                : canvas_.Objects().BrushAt(handle);
         if (brush) canvas_.FillRegion(RegionAt(r, 32, r.U32(24)), false, brush);
         break;
     }
@@ -257,8 +272,7 @@ void Player::Select(uint32_t handle) {
 
 void Player::PatternBrush(const LittleEndianBytes& r) {
     MetafileBrush brush{6, Qt::black, 0, {}};  // BS_DIBPATTERNPT
-    if (r.U32(12) != kDibPaletteColours)
-        brush.pattern = BitmapAt(r, 16, MetafileBitmap::Alpha::kIgnore);
+    if (r.U32(12) != kDibPaletteColours) brush.pattern = BitmapAt(r, 16, MetafileBitmap::Alpha::kIgnore);
     canvas_.Objects().CreateAt(r.U32(8), brush);
 }
 
@@ -286,13 +300,16 @@ void Player::Bitmap(const LittleEndianBytes& r) {
         bool bottomUp = true;
         QImage image;
         try {
-            if (infoSize != 0) image = MetafileBitmap::Read(r.Sub(r.U32(48), infoSize), r.Sub(r.U32(56), r.U32(60)), MetafileBitmap::Alpha::kIgnore, budget_, &bottomUp);
+            if (infoSize != 0)
+                image = MetafileBitmap::Read(r.Sub(r.U32(48), infoSize), r.Sub(r.U32(56), r.U32(60)),
+                                             MetafileBitmap::Alpha::kIgnore, budget_, &bottomUp);
         } catch (const MalformedBytes&) {
             return;
         }
         // The source rectangle of a bottom-up bitmap counts its rows from the bottom.
         QRectF source = sourceFromBottom;
-        if (bottomUp && !image.isNull()) source.moveTop(image.height() - sourceFromBottom.top() - sourceFromBottom.height());
+        if (bottomUp && !image.isNull())
+            source.moveTop(image.height() - sourceFromBottom.top() - sourceFromBottom.height());
         if (type == kStretchDiBits) {
             canvas_.Blit(QRectF(destination, QSizeF(r.I32(72), r.I32(76))), image, source, r.U32(68));
         } else if (!image.isNull()) {
@@ -305,12 +322,16 @@ void Player::Bitmap(const LittleEndianBytes& r) {
     const bool alphaBlend = type == kAlphaBlend;
     const uint32_t usage = r.U32(80);
     const bool perPixelAlpha = alphaBlend && r.U8(43) == 1;  // AC_SRC_ALPHA
-    QImage image = usage == kDibPaletteColours ? QImage() : BitmapAt(r, 84, perPixelAlpha ? MetafileBitmap::Alpha::kPremultiplied : MetafileBitmap::Alpha::kIgnore);
+    QImage image =
+        usage == kDibPaletteColours
+            ? QImage()
+            : BitmapAt(r, 84, perPixelAlpha ? MetafileBitmap::Alpha::kPremultiplied : MetafileBitmap::Alpha::kIgnore);
     const QSizeF sourceSize = type == kBitBlt ? QSizeF(target.size()) : QSizeF(r.I32(100), r.I32(104));
     const QRectF source(QPointF(r.I32(44), r.I32(48)), sourceSize);
     if (alphaBlend || type == kTransparentBlt) {
         if (image.isNull()) return;
-        if (type == kTransparentBlt) image = MetafileBitmap::WithoutColour(image, MetafileStyle::ColourRef(r.U32(40)).rgb());
+        if (type == kTransparentBlt)
+            image = MetafileBitmap::WithoutColour(image, MetafileStyle::ColourRef(r.U32(40)).rgb());
         canvas_.Blit(target, image, source, 0x00CC0020, alphaBlend ? r.U8(42) / 255.0 : 1.0);
         return;
     }
@@ -330,7 +351,8 @@ void Player::GradientFill(const LittleEndianBytes& r) {
         for (uint64_t i = 0; i < shapes; ++i) {
             const uint64_t from = r.U32(shapeAt + i * 8), to = r.U32(shapeAt + i * 8 + 4);
             if (from >= vertices || to >= vertices) continue;
-            canvas_.GradientRectangle(QRectF(PointAt(r, vertex(from)), PointAt(r, vertex(to))), VertexColour(r, vertex(from)), VertexColour(r, vertex(to)), mode == 1);
+            canvas_.GradientRectangle(QRectF(PointAt(r, vertex(from)), PointAt(r, vertex(to))),
+                                      VertexColour(r, vertex(from)), VertexColour(r, vertex(to)), mode == 1);
         }
     } else if (mode == 2) {
         r.Sub(shapeAt, shapes * 12);

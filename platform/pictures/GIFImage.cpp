@@ -72,7 +72,8 @@ std::array<QRgb, 256> Palette(const ColorMapObject& colours, int transparentInde
     std::array<QRgb, 256> palette;
     palette.fill(qRgb(0, 0, 0));
     const int count = std::clamp(colours.ColorCount, 0, 256);
-    for (int i = 0; i < count; ++i) palette[size_t(i)] = qRgb(colours.Colors[i].Red, colours.Colors[i].Green, colours.Colors[i].Blue);
+    for (int i = 0; i < count; ++i)
+        palette[size_t(i)] = qRgb(colours.Colors[i].Red, colours.Colors[i].Green, colours.Colors[i].Blue);
     if (transparentIndex >= 0 && transparentIndex < 256) palette[size_t(transparentIndex)] = qRgba(0, 0, 0, 0);
     return palette;
 }
@@ -95,7 +96,8 @@ std::vector<int> RowOrder(int height, bool interlaced) {
 }
 
 // Copies the part of one frame line that falls on the screen.
-void PaintLine(QImage& screen, const std::array<QRgb, 256>& palette, const std::vector<GifPixelType>& line, int left, int y) {
+void PaintLine(QImage& screen, const std::array<QRgb, 256>& palette, const std::vector<GifPixelType>& line, int left,
+               int y) {
     if (y >= screen.height() || left >= screen.width()) return;
     auto* target = reinterpret_cast<QRgb*>(screen.scanLine(y)) + left;
     const int visible = std::min(int(line.size()), screen.width() - left);
@@ -131,7 +133,8 @@ QImage DecodeFirstFrame(const QByteArray& bytes) {
         Check(gif.get(), DGifGetRecordType(gif.get(), &type));
         if (type == TERMINATE_RECORD_TYPE) return {};
         if (type == EXTENSION_RECORD_TYPE) control = ReadExtension(gif.get(), control);
-        if (type == IMAGE_DESC_RECORD_TYPE) return gif->SWidth > 0 && gif->SHeight > 0 ? RenderFrame(gif.get(), control) : QImage();
+        if (type == IMAGE_DESC_RECORD_TYPE)
+            return gif->SWidth > 0 && gif->SHeight > 0 ? RenderFrame(gif.get(), control) : QImage();
     }
 }
 

@@ -115,7 +115,8 @@ bool RunDecoder(Decompression& decompression, const QByteArray& bytes, JpegRowSi
     j_decompress_ptr info = &decompression.info;
     jpeg_create_decompress(info);
     info->mem->max_memory_to_use = kLibraryMemoryLimit;
-    jpeg_mem_src(info, reinterpret_cast<const unsigned char*>(bytes.constData()), static_cast<unsigned long>(bytes.size()));
+    jpeg_mem_src(info, reinterpret_cast<const unsigned char*>(bytes.constData()),
+                 static_cast<unsigned long>(bytes.size()));
     jpeg_read_header(info, TRUE);
     CheckPictureSize(info);
     CheckDataSuffices(info, bytes.size());
@@ -134,7 +135,8 @@ bool RunHeaderReader(Decompression& decompression, const QByteArray& bytes) {
     if (setjmp(decompression.escape) != 0) return false;
     j_decompress_ptr info = &decompression.info;
     jpeg_create_decompress(info);
-    jpeg_mem_src(info, reinterpret_cast<const unsigned char*>(bytes.constData()), static_cast<unsigned long>(bytes.size()));
+    jpeg_mem_src(info, reinterpret_cast<const unsigned char*>(bytes.constData()),
+                 static_cast<unsigned long>(bytes.size()));
     jpeg_read_header(info, TRUE);
     return true;
 }

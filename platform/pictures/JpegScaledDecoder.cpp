@@ -23,7 +23,8 @@ struct TooManyPixels {};
 // larger than the budget allows.
 class ScaledImageSink : public JpegImageSink {
 public:
-    ScaledImageSink(const QSize& atLeast, qint64 maxSourcePixels) : atLeast_(atLeast), maxSourcePixels_(maxSourcePixels) {}
+    ScaledImageSink(const QSize& atLeast, qint64 maxSourcePixels)
+        : atLeast_(atLeast), maxSourcePixels_(maxSourcePixels) {}
 
     int ScaleInEighths(const QSize& source) const override {
         if (qint64(source.width()) * source.height() > maxSourcePixels_) throw TooManyPixels{};

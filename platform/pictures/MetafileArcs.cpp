@@ -30,7 +30,8 @@ double Sweep(double from, double to, bool counterClockwise) {
 
 QPointF OnEllipse(const QRectF& box, double degrees) {
     const double radians = degrees / kDegreesPerRadian;
-    return QPointF(box.center().x() + box.width() / 2 * std::cos(radians), box.center().y() - box.height() / 2 * std::sin(radians));
+    return QPointF(box.center().x() + box.width() / 2 * std::cos(radians),
+                   box.center().y() - box.height() / 2 * std::sin(radians));
 }
 
 }  // namespace
@@ -51,9 +52,13 @@ QPainterPath Arc(const QRectF& rawBox, QPointF start, QPointF end, bool counterC
     return path;
 }
 
-QPointF ArcStart(const QRectF& box, QPointF start) { return OnEllipse(box.normalized(), ParameterDegrees(box.normalized(), start)); }
+QPointF ArcStart(const QRectF& box, QPointF start) {
+    return OnEllipse(box.normalized(), ParameterDegrees(box.normalized(), start));
+}
 
-QPointF ArcEnd(const QRectF& box, QPointF end) { return OnEllipse(box.normalized(), ParameterDegrees(box.normalized(), end)); }
+QPointF ArcEnd(const QRectF& box, QPointF end) {
+    return OnEllipse(box.normalized(), ParameterDegrees(box.normalized(), end));
+}
 
 QPainterPath AngleArc(QPointF centre, double radius, double startDegrees, double sweepDegrees) {
     const QRectF box(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius);

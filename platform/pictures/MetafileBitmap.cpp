@@ -16,7 +16,8 @@ QImage Premultiplied(QImage image) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < image.width(); ++x) {
             const int alpha = qAlpha(line[x]);
-            line[x] = qRgba(std::min(qRed(line[x]), alpha), std::min(qGreen(line[x]), alpha), std::min(qBlue(line[x]), alpha), alpha);
+            line[x] = qRgba(std::min(qRed(line[x]), alpha), std::min(qGreen(line[x]), alpha),
+                            std::min(qBlue(line[x]), alpha), alpha);
         }
     }
     image.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied);
@@ -40,7 +41,8 @@ bool Budget::Take(uint64_t pixels) {
     return true;
 }
 
-QImage Read(std::span<const uint8_t> infoBytes, std::span<const uint8_t> bits, Alpha alpha, Budget& budget, bool* bottomUp) {
+QImage Read(std::span<const uint8_t> infoBytes, std::span<const uint8_t> bits, Alpha alpha, Budget& budget,
+            bool* bottomUp) {
     DibInfo info = ReadDibInfo(LittleEndianBytes(infoBytes));
     if (bottomUp) *bottomUp = !info.topDown;
     const bool alphaChannel = alpha == Alpha::kPremultiplied && info.bitCount == 32 && info.compression == BiRgb;

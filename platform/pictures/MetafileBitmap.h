@@ -31,7 +31,8 @@ private:
 // The picture from a BITMAPINFO (header and colour table) and its pixel bits. A null image when
 // the budget is spent or the picture is too large to hold; MalformedBytes for damaged data.
 // bottomUp, when given, tells whether the rows are stored bottom row first.
-QImage Read(std::span<const uint8_t> info, std::span<const uint8_t> bits, Alpha alpha, Budget& budget, bool* bottomUp = nullptr);
+QImage Read(std::span<const uint8_t> info, std::span<const uint8_t> bits, Alpha alpha, Budget& budget,
+            bool* bottomUp = nullptr);
 
 // A packed DIB as Windows metafile records hold it: the BITMAPINFO, then the bits.
 QImage ReadPacked(std::span<const uint8_t> dib, Budget& budget, bool* bottomUp = nullptr);

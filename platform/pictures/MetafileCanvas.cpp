@@ -101,7 +101,9 @@ QTransform MetafileCanvas::LogicalToDevice() const { return state_.mapping.ToDev
 QTransform MetafileCanvas::LogicalToPainter() const { return LogicalToDevice() * device_.toPainter; }
 
 // Arcs turn counter-clockwise on the device by default; a mapping that mirrors turns them round.
-bool MetafileCanvas::CounterClockwiseOnPainter() const { return !state_.arcClockwise == (LogicalToDevice().determinant() >= 0); }
+bool MetafileCanvas::CounterClockwiseOnPainter() const {
+    return !state_.arcClockwise == (LogicalToDevice().determinant() >= 0);
+}
 
 bool MetafileCanvas::Drawing(const std::function<void()>& draw, bool usesRop2) {
     if (usesRop2 && state_.rop2 == kR2Nop) return false;
@@ -137,10 +139,12 @@ void MetafileCanvas::Draw(const QPainterPath& logical, Paint paint) {
         shape.setFillRule(state_.fillRule);
         if (fill) {
             // A hatched brush fills its gaps with the background colour when the background is opaque.
-            if (MetafileStyle::IsHatched(state_.brush) && state_.opaqueBackground) painter_.fillPath(shape, state_.backgroundColour);
+            if (MetafileStyle::IsHatched(state_.brush) && state_.opaqueBackground)
+                painter_.fillPath(shape, state_.backgroundColour);
             QBrush brush = MetafileStyle::ToQBrush(state_.brush);
             // Pattern brushes are laid out in device pixels, whatever the mapping.
-            if (brush.style() == Qt::TexturePattern) brush.setTransform(device_.toPainter * LogicalToPainter().inverted());
+            if (brush.style() == Qt::TexturePattern)
+                brush.setTransform(device_.toPainter * LogicalToPainter().inverted());
             painter_.fillPath(shape, brush);
         }
         if (stroke) painter_.strokePath(shape, Tamed(MetafileStyle::ToQPen(state_.pen), shape));
@@ -251,9 +255,13 @@ void MetafileCanvas::CombineClip(const QPainterPath& onPainter, int mode) {
     state_.clip = result.intersected(everywhere);
 }
 
-void MetafileCanvas::IntersectClipRect(const QRectF& box) { CombineClip(LogicalToPainter().map(RectanglePath(box.normalized())), kAnd); }
+void MetafileCanvas::IntersectClipRect(const QRectF& box) {
+    CombineClip(LogicalToPainter().map(RectanglePath(box.normalized())), kAnd);
+}
 
-void MetafileCanvas::ExcludeClipRect(const QRectF& box) { CombineClip(LogicalToPainter().map(RectanglePath(box.normalized())), kDiff); }
+void MetafileCanvas::ExcludeClipRect(const QRectF& box) {
+    CombineClip(LogicalToPainter().map(RectanglePath(box.normalized())), kDiff);
+}
 
 void MetafileCanvas::OffsetClip(QPointF logicalOffset) {
     if (!state_.clip) return;
@@ -270,7 +278,8 @@ void MetafileCanvas::SelectClipRegion(const std::optional<QPainterPath>& area, i
     CombineClip(regionInLogicalUnits ? LogicalToPainter().map(*area) : device_.toPainter.map(*area), mode);
 }
 
-void MetafileCanvas::FillRegion(const QPainterPath& area, bool regionInLogicalUnits, const std::optional<Brush>& brush) {
+void MetafileCanvas::FillRegion(const QPainterPath& area, bool regionInLogicalUnits,
+                                const std::optional<Brush>& brush) {
     const Brush saved = state_.brush;
     if (brush) state_.brush = *brush;
     Draw(regionInLogicalUnits ? area : (device_.toPainter * LogicalToPainter().inverted()).map(area), Paint::kFill);
@@ -377,11 +386,13 @@ void MetafileCanvas::PolyDraw(const QPolygonF& points, const std::vector<uint8_t
 }
 
 void MetafileCanvas::Arc(const QRectF& box, QPointF start, QPointF end) {
-    Shape(MetafileArcs::Arc(box, start, end, CounterClockwiseOnPainter(), MetafileArcs::Closing::kOpen), Paint::kStroke);
+    Shape(MetafileArcs::Arc(box, start, end, CounterClockwiseOnPainter(), MetafileArcs::Closing::kOpen),
+          Paint::kStroke);
 }
 
 void MetafileCanvas::ArcTo(const QRectF& box, QPointF start, QPointF end) {
-    const QPainterPath path = From(state_.position, MetafileArcs::Arc(box, start, end, CounterClockwiseOnPainter(), MetafileArcs::Closing::kOpen));
+    const QPainterPath path = From(
+        state_.position, MetafileArcs::Arc(box, start, end, CounterClockwiseOnPainter(), MetafileArcs::Closing::kOpen));
     AddOrStroke(path);
     state_.position = path.currentPosition();
 }

@@ -24,8 +24,8 @@ class QPainter;
 
 // The drawing state of a Windows device context as metafile records change it (mapping, selected
 // pen, brush and font, text and background settings, current position, the path being built, the
-// clipping region), drawing onto a QPainter, with its object table beside it. Both metafile players speak to it in logical
-// coordinates unless a method says otherwise; it knows nothing of record layouts.
+// clipping region), drawing onto a QPainter, with its object table beside it. Both metafile players speak to it in
+// logical coordinates unless a method says otherwise; it knows nothing of record layouts.
 class MetafileCanvas {
 public:
     using Pen = MetafilePen;

@@ -37,14 +37,18 @@ void MetafileMapping::SetViewportExtent(QSizeF extent) {
     if (extent.width() != 0 && extent.height() != 0) viewportExtent_ = extent;
 }
 
-void MetafileMapping::ScaleWindowExtent(double xNumerator, double xDenominator, double yNumerator, double yDenominator) {
+void MetafileMapping::ScaleWindowExtent(double xNumerator, double xDenominator, double yNumerator,
+                                        double yDenominator) {
     if (xDenominator == 0 || yDenominator == 0) return;
-    SetWindowExtent(QSizeF(windowExtent_.width() * xNumerator / xDenominator, windowExtent_.height() * yNumerator / yDenominator));
+    SetWindowExtent(
+        QSizeF(windowExtent_.width() * xNumerator / xDenominator, windowExtent_.height() * yNumerator / yDenominator));
 }
 
-void MetafileMapping::ScaleViewportExtent(double xNumerator, double xDenominator, double yNumerator, double yDenominator) {
+void MetafileMapping::ScaleViewportExtent(double xNumerator, double xDenominator, double yNumerator,
+                                          double yDenominator) {
     if (xDenominator == 0 || yDenominator == 0) return;
-    SetViewportExtent(QSizeF(viewportExtent_.width() * xNumerator / xDenominator, viewportExtent_.height() * yNumerator / yDenominator));
+    SetViewportExtent(QSizeF(viewportExtent_.width() * xNumerator / xDenominator,
+                             viewportExtent_.height() * yNumerator / yDenominator));
 }
 
 void MetafileMapping::SetWorldTransform(const QTransform& transform) {

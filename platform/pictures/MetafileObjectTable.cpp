@@ -1,6 +1,5 @@
 #include "platform/pictures/MetafileObjectTable.h"
 
-
 MetafileObjectTable::MetafileObjectTable(int count) : objects_(size_t(count > 0 ? count : 0)) {
     for (uint32_t slot = 0; slot < objects_.size(); ++slot) freeSlots_.push(slot);
 }

@@ -10,7 +10,15 @@ constexpr uint32_t kStyleMask = 0x0F;
 constexpr uint32_t kEndCapMask = 0x0F00;
 constexpr uint32_t kJoinMask = 0xF000;
 constexpr uint32_t kGeometric = 0x10000;
-enum BrushStyle { kBrushSolid, kBrushNull, kBrushHatched, kBrushPattern, kBrushIndexed, kBrushDibPattern, kBrushDibPatternPt };
+enum BrushStyle {
+    kBrushSolid,
+    kBrushNull,
+    kBrushHatched,
+    kBrushPattern,
+    kBrushIndexed,
+    kBrushDibPattern,
+    kBrushDibPatternPt
+};
 
 // Dash and gap lengths: cosmetic pens count device pixels, geometric pens count pen widths.
 QList<qreal> CosmeticDashes(uint32_t style) {
@@ -96,13 +104,17 @@ QPen ToQPen(const MetafilePen& pen) {
 
 bool IsNullBrush(const MetafileBrush& brush) { return brush.style == kBrushNull; }
 
-bool IsHatched(const MetafileBrush& brush) { return brush.style == kBrushHatched && brush.hatch >= 0 && brush.hatch < 6; }
+bool IsHatched(const MetafileBrush& brush) {
+    return brush.style == kBrushHatched && brush.hatch >= 0 && brush.hatch < 6;
+}
 
 QBrush ToQBrush(const MetafileBrush& brush) {
-    static constexpr Qt::BrushStyle kHatches[] = {Qt::HorPattern, Qt::VerPattern, Qt::FDiagPattern, Qt::BDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern};
+    static constexpr Qt::BrushStyle kHatches[] = {Qt::HorPattern,   Qt::VerPattern,   Qt::FDiagPattern,
+                                                  Qt::BDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern};
     if (brush.style == kBrushNull) return Qt::NoBrush;
     if (IsHatched(brush)) return QBrush(brush.colour, kHatches[brush.hatch]);
-    const bool patterned = brush.style == kBrushPattern || brush.style == kBrushDibPattern || brush.style == kBrushDibPatternPt;
+    const bool patterned =
+        brush.style == kBrushPattern || brush.style == kBrushDibPattern || brush.style == kBrushDibPatternPt;
     if (patterned && !brush.pattern.isNull()) return QBrush(brush.pattern);
     return QBrush(brush.colour);
 }

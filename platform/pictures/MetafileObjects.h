@@ -30,7 +30,7 @@ struct MetafileBrush {
 };
 
 struct MetafileFont {
-    double height = 0;  // logical units: negative for the em, positive for the whole cell; 0 for the default
+    double height = 0;   // logical units: negative for the em, positive for the whole cell; 0 for the default
     int escapement = 0;  // tenths of a degree, counter-clockwise from the x axis
     int weight = 400;
     bool italic = false;
@@ -53,7 +53,9 @@ using MetafileObject = std::variant<MetafileUnused, MetafilePen, MetafileBrush, 
 namespace MetafileStyle {
 
 // Colour from a COLORREF (0x00BBGGRR).
-inline QColor ColourRef(uint32_t value) { return QColor(int(value & 0xFF), int(value >> 8 & 0xFF), int(value >> 16 & 0xFF)); }
+inline QColor ColourRef(uint32_t value) {
+    return QColor(int(value & 0xFF), int(value >> 8 & 0xFF), int(value >> 16 & 0xFF));
+}
 
 // The stock object GetStockObject would give for that index.
 MetafileObject StockObject(uint32_t stock);

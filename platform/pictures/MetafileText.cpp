@@ -35,7 +35,8 @@ void MetafileCanvas::Text(QPointF reference, const QString& text, const TextLayo
     // The height is measured along the mapped y axis, whatever the mapping turns or stretches.
     const double yUnit = std::hypot(mapping.m21(), mapping.m22());
     const double xUnit = std::hypot(mapping.m11(), mapping.m12());
-    const double pixels = state_.font.height != 0 ? std::abs(state_.font.height) * yUnit : kDefaultFontDevicePixels * std::abs(device_.toPainter.m22());
+    const double pixels = state_.font.height != 0 ? std::abs(state_.font.height) * yUnit
+                                                  : kDefaultFontDevicePixels * std::abs(device_.toPainter.m22());
     if (!(pixels > 0) || !std::isfinite(pixels) || text.isEmpty()) return;
     const QFont font = MetafileStyle::ToQFont(state_.font, kLayoutPixels);
     const QFontMetricsF metrics(font);
@@ -46,7 +47,8 @@ void MetafileCanvas::Text(QPointF reference, const QString& text, const TextLayo
     if (!layout.advances.empty()) {
         for (qsizetype i = 0; i < text.size(); ++i) {
             offsets.push_back(width);
-            width += i < qsizetype(layout.advances.size()) ? layout.advances[size_t(i)] * xUnit / scale : metrics.horizontalAdvance(text[i]);
+            width += i < qsizetype(layout.advances.size()) ? layout.advances[size_t(i)] * xUnit / scale
+                                                           : metrics.horizontalAdvance(text[i]);
         }
     } else {
         width = metrics.horizontalAdvance(text);
@@ -58,7 +60,8 @@ void MetafileCanvas::Text(QPointF reference, const QString& text, const TextLayo
     const double y = vertical == kAlignBaseline ? 0 : vertical == kAlignBottom ? -metrics.descent() : metrics.ascent();
     // Text stays upright on the device unless the world transform or the font's escapement turns it.
     const bool axisAligned = mapping.m12() == 0 && mapping.m21() == 0;
-    const double turn = (axisAligned ? 0 : std::atan2(mapping.m12(), mapping.m11()) * kDegreesPerRadian) - state_.font.escapement / 10.0;
+    const double turn = (axisAligned ? 0 : std::atan2(mapping.m12(), mapping.m11()) * kDegreesPerRadian) -
+                        state_.font.escapement / 10.0;
     QTransform placement;
     placement.translate(mapping.map(origin).x(), mapping.map(origin).y());
     placement.rotate(turn);
@@ -69,19 +72,22 @@ void MetafileCanvas::Text(QPointF reference, const QString& text, const TextLayo
     }
     if (buildingPath_) {
         QPainterPath outline;
-        for (size_t i = 0; i < offsets.size(); ++i) outline.addText(QPointF(x + offsets[i], y), font, QString(text[qsizetype(i)]));
+        for (size_t i = 0; i < offsets.size(); ++i)
+            outline.addText(QPointF(x + offsets[i], y), font, QString(text[qsizetype(i)]));
         if (offsets.empty()) outline.addText(QPointF(x, y), font, text);
         path_.addPath(placement.map(outline));
         return;
     }
     Drawing([&] {
-        if (layout.options & kClipped && layout.rectangle) painter_.setClipRect(layout.rectangle->normalized(), Qt::IntersectClip);
+        if (layout.options & kClipped && layout.rectangle)
+            painter_.setClipRect(layout.rectangle->normalized(), Qt::IntersectClip);
         painter_.setTransform(placement);
-        if (state_.opaqueBackground) painter_.fillRect(QRectF(x, y - metrics.ascent(), width, metrics.height()), state_.backgroundColour);
+        if (state_.opaqueBackground)
+            painter_.fillRect(QRectF(x, y - metrics.ascent(), width, metrics.height()), state_.backgroundColour);
         painter_.setFont(font);
         painter_.setPen(state_.textColour);
         if (offsets.empty()) painter_.drawText(QPointF(x, y), text);
-        for (size_t i = 0; i < offsets.size(); ++i) painter_.drawText(QPointF(x + offsets[i], y), QString(text[qsizetype(i)]));
+        for (size_t i = 0; i < offsets.size(); ++i)
+            painter_.drawText(QPointF(x + offsets[i], y), QString(text[qsizetype(i)]));
     });
 }
-

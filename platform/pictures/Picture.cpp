@@ -28,12 +28,9 @@ struct PictureFormat {
 
 // The formats a picture file may have, by extension.
 const std::array kFormats{
-    PictureFormat{"bmp", &Make<TBitmap>},
-    PictureFormat{"ico", &Make<TIcon>},
-    PictureFormat{"wmf", &Make<TMetafile>},
-    PictureFormat{"emf", &Make<TMetafile>},
-    PictureFormat{"jpg", &Make<TJPEGImage>},
-    PictureFormat{"jpeg", &Make<TJPEGImage>},
+    PictureFormat{"bmp", &Make<TBitmap>},    PictureFormat{"ico", &Make<TIcon>},
+    PictureFormat{"wmf", &Make<TMetafile>},  PictureFormat{"emf", &Make<TMetafile>},
+    PictureFormat{"jpg", &Make<TJPEGImage>}, PictureFormat{"jpeg", &Make<TJPEGImage>},
     PictureFormat{"gif", &Make<TGIFImage>},
 };
 

@@ -109,7 +109,6 @@ int PixelsAt96Dpi(int logical, int unitsPerInch) {
     return int(pixels);
 }
 
-
 // A standard metafile has no size of its own. Its window is taken as the picture: in a metric or
 // English mapping mode at its physical size on a 96 pixels per inch screen; otherwise one logical
 // unit to a pixel, as when Windows plays it with no mapping of its own, shrunk evenly so that its
@@ -117,8 +116,10 @@ int PixelsAt96Dpi(int logical, int unitsPerInch) {
 QSize StandardPixels(QSize extent, int mapMode) {
     const double width = std::abs(extent.width()), height = std::abs(extent.height());
     double scale = 1;
-    if (const double millimetres = MetafileMapping::MillimetresPerUnit(mapMode); millimetres > 0) scale = millimetres * 96 / 25.4;
-    else if (const double longer = std::max(width, height); longer > kLongestStandardSide) scale = kLongestStandardSide / longer;
+    if (const double millimetres = MetafileMapping::MillimetresPerUnit(mapMode); millimetres > 0)
+        scale = millimetres * 96 / 25.4;
+    else if (const double longer = std::max(width, height); longer > kLongestStandardSide)
+        scale = kLongestStandardSide / longer;
     return QSize(std::max(1, int(std::lround(width * scale))), std::max(1, int(std::lround(height * scale))));
 }
 
@@ -138,7 +139,8 @@ void WalkRecords(const LittleEndianBytes& data, Layout& layout, bool placeable) 
         }
         if (!placeable && record.function == kSetWindowExt && !extentSet) {
             layout.frame.setSize(QSize(Signed(record.parameters, 2), Signed(record.parameters, 0)));
-            if (layout.frame.width() != 0 && layout.frame.height() != 0) layout.pixels = StandardPixels(layout.frame.size(), mapMode);
+            if (layout.frame.width() != 0 && layout.frame.height() != 0)
+                layout.pixels = StandardPixels(layout.frame.size(), mapMode);
             extentSet = true;
         }
         offset += record.parameters.Size() + 6;
@@ -211,7 +213,9 @@ public:
         case kSetWindowOrg: canvas_.Mapping().SetWindowOrigin(PointAt(p, 0).transposed()); break;
         case kSetWindowExt: canvas_.Mapping().SetWindowExtent(QSizeF(Signed(p, 2), Signed(p, 0))); break;
         case kOffsetWindowOrg: canvas_.Mapping().OffsetWindowOrigin(PointAt(p, 0).transposed()); break;
-        case kScaleWindowExt: canvas_.Mapping().ScaleWindowExtent(Signed(p, 6), Signed(p, 4), Signed(p, 2), Signed(p, 0)); break;
+        case kScaleWindowExt:
+            canvas_.Mapping().ScaleWindowExtent(Signed(p, 6), Signed(p, 4), Signed(p, 2), Signed(p, 0));
+            break;
         case kSetBkColor: canvas_.SetBackgroundColour(MetafileStyle::ColourRef(p.U32(0))); break;
         case kSetTextColor: canvas_.SetTextColour(MetafileStyle::ColourRef(p.U32(0))); break;
         case kSetBkMode: canvas_.SetOpaqueBackground(p.U16(0) == 2); break;
@@ -221,8 +225,13 @@ public:
         case kSetTextAlign: canvas_.SetTextAlign(p.U16(0)); break;
         case kSaveDc: canvas_.SaveState(); break;
         case kRestoreDc: canvas_.RestoreState(Signed(p, 0)); break;
-        case kCreatePenIndirect: canvas_.Objects().Create(MetafilePen{p.U16(0), double(Signed(p, 2)), MetafileStyle::ColourRef(p.U32(6)), {}}); break;
-        case kCreateBrushIndirect: canvas_.Objects().Create(MetafileBrush{p.U16(0), MetafileStyle::ColourRef(p.U32(2)), p.U16(6), {}}); break;
+        case kCreatePenIndirect:
+            canvas_.Objects().Create(
+                MetafilePen{p.U16(0), double(Signed(p, 2)), MetafileStyle::ColourRef(p.U32(6)), {}});
+            break;
+        case kCreateBrushIndirect:
+            canvas_.Objects().Create(MetafileBrush{p.U16(0), MetafileStyle::ColourRef(p.U32(2)), p.U16(6), {}});
+            break;
         case kCreateFontIndirect: canvas_.Objects().Create(FontAt(p)); break;
         case kCreateRegion: canvas_.Objects().Create(RegionAt(p)); break;
         case kDibCreatePatternBrush: canvas_.Objects().Create(PatternBrushAt(p)); break;
@@ -236,11 +245,13 @@ public:
         case kOffsetClipRgn: canvas_.OffsetClip(PointAt(p, 0).transposed()); break;
         case kFillRegion:
             if (const auto region = canvas_.Objects().RegionAt(p.U16(0)); region) {
-                if (const auto brush = canvas_.Objects().BrushAt(p.U16(2)); brush) canvas_.FillRegion(region->area, true, brush);
+                if (const auto brush = canvas_.Objects().BrushAt(p.U16(2)); brush)
+                    canvas_.FillRegion(region->area, true, brush);
             }
             break;
         case kPaintRegion:
-            if (const auto region = canvas_.Objects().RegionAt(p.U16(0)); region) canvas_.FillRegion(region->area, true, std::nullopt);
+            if (const auto region = canvas_.Objects().RegionAt(p.U16(0)); region)
+                canvas_.FillRegion(region->area, true, std::nullopt);
             break;
         case kMoveTo: canvas_.MoveTo(PointAt(p, 0).transposed()); break;
         case kLineTo: canvas_.LineTo(PointAt(p, 0).transposed()); break;
@@ -257,7 +268,9 @@ public:
         case kPolyPolygon: canvas_.PolyPolygon(PolygonsAt(p)); break;
         case kTextOut: TextOut(p); break;
         case kExtTextOut: ExtTextOut(p); break;
-        case kPatBlt: canvas_.Blit(QRectF(Signed(p, 10), Signed(p, 8), Signed(p, 6), Signed(p, 4)), QImage(), QRectF(), p.U32(0)); break;
+        case kPatBlt:
+            canvas_.Blit(QRectF(Signed(p, 10), Signed(p, 8), Signed(p, 6), Signed(p, 4)), QImage(), QRectF(), p.U32(0));
+            break;
         case kDibBitBlt:
         case kDibStretchBlt:
         case kStretchDib:
@@ -293,7 +306,8 @@ private:
         font.charset = p.U8(13);
         const std::span<const uint8_t> rest = p.From(18);
         const std::span<const uint8_t> field = rest.first(std::min<size_t>(rest.size(), 32));
-        font.face = Decoded(field.first(size_t(std::find(field.begin(), field.end(), 0) - field.begin())), font.charset);
+        font.face =
+            Decoded(field.first(size_t(std::find(field.begin(), field.end(), 0) - field.begin())), font.charset);
         return font;
     }
 
@@ -311,7 +325,8 @@ private:
     }
 
     void SelectClipRegion(uint16_t slot) {
-        if (const auto region = canvas_.Objects().RegionAt(slot); region) canvas_.SelectClipRegion(region->area, MetafileCanvas::kCopy, true);
+        if (const auto region = canvas_.Objects().RegionAt(slot); region)
+            canvas_.SelectClipRegion(region->area, MetafileCanvas::kCopy, true);
     }
 
     // Length, the string padded to a whole word, then y and x.
@@ -330,7 +345,8 @@ private:
         const uint64_t text = hasRectangle ? 16 : 8;
         MetafileCanvas::TextLayout layout;
         layout.options = options;
-        if (hasRectangle) layout.rectangle = QRectF(QPointF(Signed(p, 8), Signed(p, 10)), QPointF(Signed(p, 12), Signed(p, 14)));
+        if (hasRectangle)
+            layout.rectangle = QRectF(QPointF(Signed(p, 8), Signed(p, 10)), QPointF(Signed(p, 12), Signed(p, 14)));
         const QString decoded = Decoded(p.Sub(text, length), canvas_.FontCharset());
         const uint64_t advances = text + (uint64_t(length) + 1) / 2 * 2;
         if (p.Has(advances, uint64_t(length) * 2) && decoded.size() == length)
@@ -370,15 +386,19 @@ private:
             if (p.U16(4) == kDibPaletteColours) break;
             const QImage bitmap = image(22, &bottomUp);
             const QRectF target(Signed(p, 20), Signed(p, 18), Signed(p, 16), Signed(p, 14));
-            canvas_.Blit(target, bitmap, SourceRect(bitmap, bottomUp, Signed(p, 12), Signed(p, 10), Signed(p, 8), Signed(p, 6)), p.U32(0));
+            canvas_.Blit(target, bitmap,
+                         SourceRect(bitmap, bottomUp, Signed(p, 12), Signed(p, 10), Signed(p, 8), Signed(p, 6)),
+                         p.U32(0));
             break;
         }
         case kSetDibToDev: {
             if (p.U16(0) == kDibPaletteColours) break;
             const QImage bitmap = image(18, &bottomUp);
             if (bitmap.isNull()) break;
-            const QRectF source = SourceRect(bitmap, bottomUp, Signed(p, 8), Signed(p, 6), Signed(p, 12), Signed(p, 10));
-            canvas_.Blit(canvas_.DeviceSizedRect(QPointF(Signed(p, 16), Signed(p, 14)), source.size()), bitmap, source, 0x00CC0020);
+            const QRectF source =
+                SourceRect(bitmap, bottomUp, Signed(p, 8), Signed(p, 6), Signed(p, 12), Signed(p, 10));
+            canvas_.Blit(canvas_.DeviceSizedRect(QPointF(Signed(p, 16), Signed(p, 14)), source.size()), bitmap, source,
+                         0x00CC0020);
             break;
         }
         default: break;
@@ -408,7 +428,8 @@ Layout Read(std::span<const uint8_t> bytes) {
         const int left = Signed(data, 6);
         const int top = Signed(data, 8);
         layout.frame = QRect(left, top, Signed(data, 10) - left, Signed(data, 12) - top);
-        layout.pixels = QSize(PixelsAt96Dpi(layout.frame.width(), data.U16(14)), PixelsAt96Dpi(layout.frame.height(), data.U16(14)));
+        layout.pixels = QSize(PixelsAt96Dpi(layout.frame.width(), data.U16(14)),
+                              PixelsAt96Dpi(layout.frame.height(), data.U16(14)));
         header = kPlaceableHeaderBytes;
     }
     CheckMetafileHeader(data, header);

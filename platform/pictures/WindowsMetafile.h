@@ -14,7 +14,7 @@ class QPainter;
 namespace WindowsMetafile {
 
 struct Layout {
-    QRect frame;   // in logical units: the part of the drawing the picture shows
+    QRect frame;         // in logical units: the part of the drawing the picture shows
     QSize pixels{0, 0};  // the picture's size at 96 pixels per inch; none until a window is set
     size_t firstRecord = 0;
     int objectSlots = 0;

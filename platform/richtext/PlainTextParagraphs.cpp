@@ -2,9 +2,12 @@
 
 #include <QTextDocument>
 
-PlainTextParagraphs::PlainTextParagraphs(QTextDocument& document, qsizetype maxLength, int maxLines,
-                                         int maxLineBreaks, qsizetype maxUnbroken)
-    : cursor_(&document), maxLength_(maxLength), maxLines_(maxLines), maxLineBreaks_(maxLineBreaks),
+PlainTextParagraphs::PlainTextParagraphs(QTextDocument& document, qsizetype maxLength, int maxLines, int maxLineBreaks,
+                                         qsizetype maxUnbroken)
+    : cursor_(&document),
+      maxLength_(maxLength),
+      maxLines_(maxLines),
+      maxLineBreaks_(maxLineBreaks),
       maxUnbroken_(maxUnbroken) {
     cursor_.beginEditBlock();
 }
@@ -55,8 +58,7 @@ QChar PlainTextParagraphs::BreakWithinBudget() {
 
 void PlainTextParagraphs::AddLine(QStringView line) {
     const bool breaksLeft = lineBreaks_ < maxLineBreaks_;
-    if (lines_ > 0 &&
-        ((breaksLeft && lines_ >= maxLines_) || paragraph_.size() + 1 + line.size() > maxLength_))
+    if (lines_ > 0 && ((breaksLeft && lines_ >= maxLines_) || paragraph_.size() + 1 + line.size() > maxLength_))
         EndParagraph();
     line = CutParagraphs(line);
     if (lines_ > 0 && breaksLeft) {

@@ -37,7 +37,8 @@ bool InsertDecoded(QByteArrayView bytes, QTextDocument& document, bool utf8) {
         if (utf8) {
             // A byte-order mark is skipped at the start of the file only.
             QStringDecoder decoder(QStringConverter::Utf8, start == 0 ? QStringConverter::Flag::Stateless
-                                       : QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+                                                                      : QStringConverter::Flag::Stateless |
+                                                                            QStringConverter::Flag::ConvertInitialBom);
             text = decoder.decode(piece);
             if (decoder.hasError()) return false;
         } else {

@@ -112,8 +112,7 @@ void RtfDocumentBuilder::InsertPicture(const QString& name, const QSizeF& size) 
     cursor_.insertImage(format);
 }
 
-void RtfDocumentBuilder::EndParagraph(const QTextBlockFormat& block, const QTextCharFormat& mark,
-                                      bool pageBreakAfter) {
+void RtfDocumentBuilder::EndParagraph(const QTextBlockFormat& block, const QTextCharFormat& mark, bool pageBreakAfter) {
     BreakParagraph(block, mark);
     pageBreakBefore_ = pageBreakAfter;
 }
@@ -149,9 +148,9 @@ bool RtfDocumentBuilder::BeginFrame(const QTextBlockFormat& before) {
     const QTextBlock previous = cursor_.block().previous();
     QTextCursor end(previous);
     end.movePosition(QTextCursor::EndOfBlock);
-    const bool emptyHere = cursor_.block().length() == 1 && previous.isValid() &&
-                           end.currentFrame() == cursor_.currentFrame() &&
-                           (!cursor_.currentTable() || cursor_.currentTable()->cellAt(end) == cursor_.currentTable()->cellAt(cursor_));
+    const bool emptyHere =
+        cursor_.block().length() == 1 && previous.isValid() && end.currentFrame() == cursor_.currentFrame() &&
+        (!cursor_.currentTable() || cursor_.currentTable()->cellAt(end) == cursor_.currentTable()->cellAt(cursor_));
     if (emptyHere) MoveTo(end);
     else SetBlockFormat(before);
     frameBeforeEmpty_.push_back(emptyHere);
@@ -393,8 +392,8 @@ QString RtfDocumentBuilder::WithinLineBreakBudget(const QString& text) {
     // A flood of breaks past the budget adds nothing after its first: the character before the
     // cursor is then known without looking it up.
     QChar before = cursor_.position() == spaceEndsAt_ ? QChar(u' ')
-                   : cursor_.position() > 0          ? document_.characterAt(cursor_.position() - 1)
-                                                     : QChar(u' ');
+                   : cursor_.position() > 0           ? document_.characterAt(cursor_.position() - 1)
+                                                      : QChar(u' ');
     for (const QChar character : text) {
         if (character == QChar::LineSeparator && lineBreaks_ >= kMaxLineBreaks) {
             if (before == u' ' || before == QChar::ParagraphSeparator) continue;

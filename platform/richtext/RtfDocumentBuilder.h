@@ -37,9 +37,9 @@ struct RtfCellDefinition {
 struct RtfRowDefinition {
     QList<RtfCellDefinition> cells;
     RtfCellDefinition next;  // properties given so far for the cell that the next \cellx ends
-    int left = 0;  // \trleft, twips
-    int gap = 0;   // \trgaph: half the space between cells, twips
-    int borderSide = -1;  // the side of the next cell that border words describe; -1 for none
+    int left = 0;            // \trleft, twips
+    int gap = 0;             // \trgaph: half the space between cells, twips
+    int borderSide = -1;     // the side of the next cell that border words describe; -1 for none
 };
 
 // Writes rich text into a document in runs: text with one format at a time, paragraph marks,
@@ -106,7 +106,7 @@ private:
         bool rowEnded = false;
         bool cellEnded = false;
         bool widthsFixed = false;
-        QList<QTextLength> widths;  // of the columns the row definition gives, once fixed
+        QList<QTextLength> widths;            // of the columns the row definition gives, once fixed
         std::vector<int> verticalMergeStart;  // per column: first row of a running merge, or -1
     };
 
@@ -133,11 +133,11 @@ private:
     std::vector<OpenTable> tables_;
     std::vector<QTextFrame*> frames_;
     std::vector<bool> frameBeforeEmpty_;  // per frame: it went in before an empty paragraph
-    bool pageBreakBefore_ = false;  // the current paragraph follows a \page
-    int piecesBefore_ = 0;  // paragraphs that the current one was broken into before its last
+    bool pageBreakBefore_ = false;        // the current paragraph follows a \page
+    int piecesBefore_ = 0;                // paragraphs that the current one was broken into before its last
     int lineBreaks_ = 0;
-    int spaceEndsAt_ = -1;  // a position of the cursor just after a space that it put in
-    int unbrokenEndsAt_ = -1;  // a position of the cursor at the end of a run without a space ...
+    int spaceEndsAt_ = -1;       // a position of the cursor just after a space that it put in
+    int unbrokenEndsAt_ = -1;    // a position of the cursor at the end of a run without a space ...
     qsizetype unbrokenRun_ = 0;  // ... and the length of that run
     int cells_ = 0;
 };

@@ -10,7 +10,7 @@ constexpr int kMaxDepth = 32;
 
 struct Switch {
     QChar name;
-    QStringList options;  // each an option's letters, e.g. "up", "lc"
+    QStringList options;      // each an option's letters, e.g. "up", "lc"
     QList<QChar> characters;  // the character each option gives (\lc\[), or a null one
 };
 
@@ -99,7 +99,8 @@ private:
 
     // A part that is more than one term goes in parentheses.
     static QString Term(const QString& part) {
-        const bool single = part.size() <= 1 || std::all_of(part.begin(), part.end(), [](QChar c) { return c.isLetterOrNumber() || c == u'.'; });
+        const bool single = part.size() <= 1 || std::all_of(part.begin(), part.end(),
+                                                            [](QChar c) { return c.isLetterOrNumber() || c == u'.'; });
         return single ? part : u'(' + part + u')';
     }
 
@@ -113,12 +114,16 @@ private:
             if (first == u"4") return u'∜' + Term(arguments[1]);
             return first + u'√' + Term(arguments[1]);
         case u's': {
-            const QString mark = !Option(element, "up").isNull() ? QStringLiteral("^") : !Option(element, "do").isNull() ? QStringLiteral("_") : QString();
+            const QString mark = !Option(element, "up").isNull()   ? QStringLiteral("^")
+                                 : !Option(element, "do").isNull() ? QStringLiteral("_")
+                                                                   : QString();
             return mark.isEmpty() ? arguments.join(u' ') : mark + Term(first);
         }
         case u'i': {
-            const QChar sign = !Option(element, "su").isNull() ? u'∑' : !Option(element, "pr").isNull() ? u'∏'
-                               : !Option(element, "fc").isNull() ? Option(element, "fc") : u'∫';
+            const QChar sign = !Option(element, "su").isNull()   ? u'∑'
+                               : !Option(element, "pr").isNull() ? u'∏'
+                               : !Option(element, "fc").isNull() ? Option(element, "fc")
+                                                                 : u'∫';
             QString text = sign;
             if (!first.isEmpty()) text += u'_' + Term(first);
             if (!arguments.value(1).isEmpty()) text += u'^' + Term(arguments[1]);
@@ -126,9 +131,12 @@ private:
         }
         case u'b': {
             const QChar both = Option(element, "bc");
-            const QChar left = !both.isNull() ? both : !Option(element, "lc").isNull() ? Option(element, "lc") : QChar(u'(');
+            const QChar left = !both.isNull()                    ? both
+                               : !Option(element, "lc").isNull() ? Option(element, "lc")
+                                                                 : QChar(u'(');
             QChar right = !Option(element, "rc").isNull() ? Option(element, "rc") : QChar(u')');
-            if (!both.isNull()) right = both == u'(' ? u')' : both == u'[' ? u']' : both == u'{' ? u'}' : both == u'<' ? u'>' : both;
+            if (!both.isNull())
+                right = both == u'(' ? u')' : both == u'[' ? u']' : both == u'{' ? u'}' : both == u'<' ? u'>' : both;
             return left + arguments.join(u',') + right;
         }
         case u'l': return arguments.join(u',');
@@ -143,6 +151,4 @@ private:
 
 }  // namespace
 
-QString RtfEquationText(const QString& equation) {
-    return EquationReader(equation).Sequence(0, false).trimmed();
-}
+QString RtfEquationText(const QString& equation) { return EquationReader(equation).Sequence(0, false).trimmed(); }

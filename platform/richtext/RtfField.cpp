@@ -45,8 +45,8 @@ QString RtfHyperlinkTarget(const QString& instruction) {
     QString bookmark;
     for (qsizetype i = 1; i < words.size(); ++i) {
         const QString& word = words[i];
-        const bool takesArgument = word == QLatin1String("\\l") || word == QLatin1String("\\o") ||
-                                   word == QLatin1String("\\t");
+        const bool takesArgument =
+            word == QLatin1String("\\l") || word == QLatin1String("\\o") || word == QLatin1String("\\t");
         if (takesArgument && i + 1 < words.size()) {
             if (word == QLatin1String("\\l")) bookmark = words[i + 1];
             ++i;
@@ -74,7 +74,8 @@ const QString& RtfField::Target() {
 
 QString RtfField::TextAtEnd() const {
     if (resultShown_ || tooLong_) return {};
-    static const QRegularExpression equation(QStringLiteral("^\\s*EQ(\\s|\\\\|$)"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression equation(QStringLiteral("^\\s*EQ(\\s|\\\\|$)"),
+                                             QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch match = equation.match(instruction_);
     return match.hasMatch() ? RtfEquationText(instruction_.mid(match.capturedStart(1))) : QString();
 }

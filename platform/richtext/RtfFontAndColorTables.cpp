@@ -81,9 +81,7 @@ void RtfColorTable::EndEntry() {
     given_ = false;
 }
 
-QColor RtfColorTable::At(int index) const {
-    return index >= 0 && index < colors_.size() ? colors_[index] : QColor();
-}
+QColor RtfColorTable::At(int index) const { return index >= 0 && index < colors_.size() ? colors_[index] : QColor(); }
 
 void RtfColorTable::SetComponent(int& component, int value) {
     component = std::clamp(value, 0, 255);

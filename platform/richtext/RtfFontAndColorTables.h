@@ -17,8 +17,8 @@ class RtfFontTable {
 public:
     struct Font {
         QString name;
-        int charset = -1;   // \fcharsetN; -1 when the entry gives none
-        int codePage = 0;   // \cpgN; 0 when the entry gives none
+        int charset = -1;  // \fcharsetN; -1 when the entry gives none
+        int codePage = 0;  // \cpgN; 0 when the entry gives none
         QFont::StyleHint family = QFont::AnyStyle;
         std::string undecoded;  // name bytes not yet decoded: a double-byte character may be split
     };

@@ -22,7 +22,8 @@ QTextCharFormat::UnderlineStyle UnderlineStyle(RtfUnderline underline) {
     case RtfUnderline::Dotted: return QTextCharFormat::DotLine;
     case RtfUnderline::Dashed: return QTextCharFormat::DashUnderline;
     case RtfUnderline::Wave: return QTextCharFormat::WaveUnderline;
-    case RtfUnderline::Single: case RtfUnderline::Double: break;
+    case RtfUnderline::Single:
+    case RtfUnderline::Double: break;
     }
     return QTextCharFormat::SingleUnderline;
 }

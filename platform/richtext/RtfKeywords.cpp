@@ -13,6 +13,7 @@ struct Named {
     RtfKeywordEntry entry;
 };
 
+// clang-format off
 constexpr Named kKeywords[] = {
     {"ansi", {K::Ansi}}, {"mac", {K::Mac}}, {"pc", {K::Pc}}, {"pca", {K::Pca}},
     {"ansicpg", {K::AnsiCodePage}}, {"deff", {K::DefaultFont}}, {"deftab", {K::DefaultTab}},
@@ -161,6 +162,7 @@ constexpr Named kKeywords[] = {
     {"zwj", {K::Character, u'\u200D'}}, {"zwnj", {K::Character, u'\u200C'}},
     {"ltrmark", {K::Character, u'\u200E'}}, {"rtlmark", {K::Character, u'\u200F'}},
 };
+// clang-format on
 
 const std::unordered_map<std::string_view, RtfKeywordEntry>& KeywordMap() {
     static const auto map = [] {

@@ -5,6 +5,7 @@
 
 // The control words this reader acts on. Everything else is ignored, as the format asks of a
 // reader, and a group opened with \* around a word not listed here is skipped whole.
+// clang-format off
 enum class RtfKeyword : uint8_t {
     Unknown,
     // document header
@@ -46,12 +47,15 @@ enum class RtfKeyword : uint8_t {
     // characters
     Character,
 };
+// clang-format on
 
 // Which part of the reader a word concerns. Each group is a contiguous range of RtfKeyword above.
+// clang-format off
 enum class RtfKeywordGroup : uint8_t {
     Unknown, Document, Destination, TableEntry, Character, Paragraph, Table, Shape, Picture, Note,
     ListWord, SpecialCharacter
 };
+// clang-format on
 RtfKeywordGroup GroupOf(RtfKeyword keyword);
 
 struct RtfKeywordEntry {

@@ -19,7 +19,8 @@ void RtfLists::BeginList() {
 }
 
 void RtfLists::BeginLevel() {
-    if (!inOverride_ && !lists_.empty() && lists_.back().levels.size() < size_t(kLevels)) lists_.back().levels.emplace_back();
+    if (!inOverride_ && !lists_.empty() && lists_.back().levels.size() < size_t(kLevels))
+        lists_.back().levels.emplace_back();
 }
 
 void RtfLists::BeginOverride() {
@@ -103,7 +104,8 @@ void RtfLists::EndLevel(const RtfGroupState& state, const RtfFontTable& fonts, T
 }
 
 const RtfLists::List* RtfLists::ListOf(int override) const {
-    const auto entry = std::find_if(overrides_.begin(), overrides_.end(), [&](const Override& o) { return o.number == override; });
+    const auto entry =
+        std::find_if(overrides_.begin(), overrides_.end(), [&](const Override& o) { return o.number == override; });
     if (entry == overrides_.end()) return nullptr;
     const auto list = std::find_if(lists_.begin(), lists_.end(), [&](const List& l) { return l.id == entry->list; });
     return list == lists_.end() ? nullptr : &*list;
@@ -136,9 +138,11 @@ QString RtfLists::ListLabel(const RtfParaState& para) {
     if (!list || at < 0 || at >= int(list->levels.size())) return {};
     std::array<int, kLevels>& values = counts_[list->id].values;
     const Level& level = list->levels[size_t(at)];
-    const auto entry = std::find_if(overrides_.begin(), overrides_.end(), [&](const Override& o) { return o.number == para.list; });
+    const auto entry =
+        std::find_if(overrides_.begin(), overrides_.end(), [&](const Override& o) { return o.number == para.list; });
     const auto restart = entry->startAt.find(at);
-    if (restart != entry->startAt.end() && overridesStarted_.insert(para.list).second) values[size_t(at)] = restart->second;
+    if (restart != entry->startAt.end() && overridesStarted_.insert(para.list).second)
+        values[size_t(at)] = restart->second;
     else values[size_t(at)] = values[size_t(at)] == 0 ? level.start : values[size_t(at)] + 1;
     for (size_t deeper = size_t(at) + 1; deeper < values.size(); ++deeper) {
         if (deeper >= list->levels.size() || !list->levels[deeper].noRestart) values[deeper] = 0;
@@ -155,14 +159,16 @@ QString RtfLists::LevelLabel(const Level& level, const List& list, const std::ar
     for (qsizetype offset = 1; offset <= length; ++offset) {
         const char16_t c = level.text[offset].unicode();
         const bool placeholder = level.numbers.empty() ? c < kLevels
-                                                       : std::find(level.numbers.begin(), level.numbers.end(), int(offset)) != level.numbers.end();
+                                                       : std::find(level.numbers.begin(), level.numbers.end(),
+                                                                   int(offset)) != level.numbers.end();
         if (!placeholder || c >= kLevels) {
             label.append(QChar(c));
             continue;
         }
         const size_t named = c;
         const bool legal = level.legal && int(named) != at;
-        const RtfNumberStyle style = named < list.levels.size() && !legal ? list.levels[named].style : RtfNumberStyle::Decimal;
+        const RtfNumberStyle style =
+            named < list.levels.size() && !legal ? list.levels[named].style : RtfNumberStyle::Decimal;
         label.append(RtfFormatNumber(std::max(values[named], 1), style));
     }
     if (level.follow == 0) label.append(u'\t');

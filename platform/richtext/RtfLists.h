@@ -52,11 +52,11 @@ private:
     struct Level {
         RtfNumberStyle style = RtfNumberStyle::Decimal;
         int start = 1;
-        QString text;               // the level text as read
-        std::vector<int> numbers;   // the offsets of its placeholders in text
-        int follow = 0;             // 0 a tab, 1 a space, 2 nothing
-        bool legal = false;         // the numbers of the levels above are decimals
-        bool noRestart = false;     // not started anew after a higher level
+        QString text;              // the level text as read
+        std::vector<int> numbers;  // the offsets of its placeholders in text
+        int follow = 0;            // 0 a tab, 1 a space, 2 nothing
+        bool legal = false;        // the numbers of the levels above are decimals
+        bool noRestart = false;    // not started anew after a higher level
         int leftIndent = 0;
         int firstIndent = 0;
         bool indentsGiven = false;
@@ -66,8 +66,8 @@ private:
         std::vector<Level> levels;
     };
     struct Override {
-        int number = 0;  // \lsN
-        int list = 0;    // \listid
+        int number = 0;              // \lsN
+        int list = 0;                // \listid
         std::map<int, int> startAt;  // by level
     };
     struct Count {
@@ -84,7 +84,7 @@ private:
     std::vector<Override> overrides_;
     bool inOverride_ = false;
     int overrideLevel_ = -1;
-    std::map<int, Count> counts_;      // by list id
-    std::set<int> overridesStarted_;   // overrides whose start has been applied
+    std::map<int, Count> counts_;               // by list id
+    std::set<int> overridesStarted_;            // overrides whose start has been applied
     std::array<int, kLevels + 1> oldCounts_{};  // \pn: body (0) and levels 1..9
 };

@@ -7,8 +7,19 @@ namespace {
 
 QString Roman(int number) {
     static constexpr std::array<std::pair<int, const char*>, 13> kLetters = {{
-        {1000, "M"}, {900, "CM"}, {500, "D"}, {400, "CD"}, {100, "C"}, {90, "XC"}, {50, "L"},
-        {40, "XL"}, {10, "X"}, {9, "IX"}, {5, "V"}, {4, "IV"}, {1, "I"},
+        {1000, "M"},
+        {900, "CM"},
+        {500, "D"},
+        {400, "CD"},
+        {100, "C"},
+        {90, "XC"},
+        {50, "L"},
+        {40, "XL"},
+        {10, "X"},
+        {9, "IX"},
+        {5, "V"},
+        {4, "IV"},
+        {1, "I"},
     }};
     QString text;
     for (const auto& [value, letters] : kLetters) {
@@ -46,8 +57,12 @@ QString RtfFormatNumber(int number, RtfNumberStyle style) {
     if (number < 1) return style == RtfNumberStyle::None ? QString() : QString::number(number);
     switch (style) {
     case RtfNumberStyle::Decimal: break;
-    case RtfNumberStyle::UpperRoman: if (number < 4000) return Roman(number); break;
-    case RtfNumberStyle::LowerRoman: if (number < 4000) return Roman(number).toLower(); break;
+    case RtfNumberStyle::UpperRoman:
+        if (number < 4000) return Roman(number);
+        break;
+    case RtfNumberStyle::LowerRoman:
+        if (number < 4000) return Roman(number).toLower();
+        break;
     case RtfNumberStyle::UpperLetter: return Letters(number);
     case RtfNumberStyle::LowerLetter: return Letters(number).toLower();
     case RtfNumberStyle::Ordinal: return Ordinal(number);
@@ -67,7 +82,8 @@ RtfNumberStyle RtfListNumberStyle(int levelNfc) {
     case 5: return RtfNumberStyle::Ordinal;
     case 9: return RtfNumberStyle::Symbols;
     case 22: return RtfNumberStyle::LeadingZero;
-    case 23: case 255: return RtfNumberStyle::None;
+    case 23:
+    case 255: return RtfNumberStyle::None;
     default: return RtfNumberStyle::Decimal;
     }
 }

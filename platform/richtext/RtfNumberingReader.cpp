@@ -15,7 +15,8 @@ bool RtfNumberingReader::OpenDestination(RtfKeyword keyword, RtfGroupState& stat
         oldFont_ = state.chars.font;
         return read;
     }
-    case RtfKeyword::OldNumberingBefore: case RtfKeyword::OldNumberingAfter: {
+    case RtfKeyword::OldNumberingBefore:
+    case RtfKeyword::OldNumberingAfter: {
         const bool read = state.destination == RtfDestination::OldNumbering;
         state.destination = RtfDestination::OldNumberingText;
         state.textAfterNumber = keyword == RtfKeyword::OldNumberingAfter;
@@ -52,7 +53,8 @@ bool RtfNumberingReader::OpenListDestination(RtfKeyword keyword, RtfGroupState& 
 
 void RtfNumberingReader::OnWord(RtfKeyword keyword, int value, uint8_t style, RtfGroupState& state) {
     switch (state.destination) {
-    case RtfDestination::ListTable: case RtfDestination::ListLevel: lists_.OnWord(keyword, value); break;
+    case RtfDestination::ListTable:
+    case RtfDestination::ListLevel: lists_.OnWord(keyword, value); break;
     case RtfDestination::OldNumbering: OnOldWord(keyword, value, style); break;
     default:
         if (keyword == RtfKeyword::ListOverride) state.para.list = value;

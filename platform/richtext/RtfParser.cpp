@@ -14,7 +14,9 @@ constexpr double kTwipsPerPixel = 15.0;
 }  // namespace
 
 RtfParser::RtfParser(QTextDocument& document, RtfPictureStore& pictures)
-    : document_(document), pictures_(pictures), writer_(document, decoder_, fonts_, colors_, lists_, notes_),
+    : document_(document),
+      pictures_(pictures),
+      writer_(document, decoder_, fonts_, colors_, lists_, notes_),
       numbering_(lists_, fonts_, decoder_) {}
 
 void RtfParser::Parse(std::string_view rtf) {
@@ -151,9 +153,8 @@ void RtfParser::EndDestination(const RtfGroupState& closing) {
         writer_.TablesChanged();
         break;
     case RtfDestination::ColorTable: writer_.TablesChanged(); break;
-    case RtfDestination::ListLevel: case RtfDestination::OldNumbering:
-        numbering_.CloseGroup(closing, Current(), documentCodePage_);
-        break;
+    case RtfDestination::ListLevel:
+    case RtfDestination::OldNumbering: numbering_.CloseGroup(closing, Current(), documentCodePage_); break;
     default: break;
     }
     if (closing.listLabel && !Current().listLabel) writer_.EndLabel();
@@ -168,12 +169,13 @@ void RtfParser::ChooseUnicodeVersion(const RtfToken& token) {
 
 void RtfParser::OnText(std::string_view bytes) {
     switch (Current().destination) {
-    case RtfDestination::Text: case RtfDestination::FieldInstruction: EmitBytes(bytes); break;
+    case RtfDestination::Text:
+    case RtfDestination::FieldInstruction: EmitBytes(bytes); break;
     case RtfDestination::Picture: shapes_.AppendPictureHex(bytes); break;
     case RtfDestination::ShapePropertyName: shapes_.AppendPropertyName(bytes, Current()); break;
-    case RtfDestination::LevelText: case RtfDestination::LevelNumbers: case RtfDestination::OldNumberingText:
-        numbering_.AppendBytes(bytes, Current(), documentCodePage_);
-        break;
+    case RtfDestination::LevelText:
+    case RtfDestination::LevelNumbers:
+    case RtfDestination::OldNumberingText: numbering_.AppendBytes(bytes, Current(), documentCodePage_); break;
     case RtfDestination::ColorTable:
         for (const char c : bytes)
             if (c == ';') colors_.EndEntry();
@@ -193,11 +195,12 @@ void RtfParser::OnText(std::string_view bytes) {
 void RtfParser::OnHexByte(char byte) {
     const std::string_view bytes(&byte, 1);
     switch (Current().destination) {
-    case RtfDestination::Text: case RtfDestination::FieldInstruction: EmitBytes(bytes); break;
+    case RtfDestination::Text:
+    case RtfDestination::FieldInstruction: EmitBytes(bytes); break;
     case RtfDestination::FontTable: fonts_.AppendNameBytes(bytes); break;
-    case RtfDestination::LevelText: case RtfDestination::LevelNumbers: case RtfDestination::OldNumberingText:
-        numbering_.AppendBytes(bytes, Current(), documentCodePage_);
-        break;
+    case RtfDestination::LevelText:
+    case RtfDestination::LevelNumbers:
+    case RtfDestination::OldNumberingText: numbering_.AppendBytes(bytes, Current(), documentCodePage_); break;
     default: break;
     }
 }
@@ -208,7 +211,9 @@ void RtfParser::OnControlSymbol(char symbol) {
     case '~': EmitCharacter(u'\u00A0'); break;
     case '-': EmitCharacter(u'\u00AD'); break;
     case '_': EmitCharacter(u'\u2011'); break;
-    case '{': case '}': case '\\': EmitCharacter(char16_t(symbol)); break;
+    case '{':
+    case '}':
+    case '\\': EmitCharacter(char16_t(symbol)); break;
     case '\t': EmitCharacter(u'\t'); break;
     case '\n': EndParagraph(Mark::Paragraph); break;
     default: break;
@@ -230,7 +235,8 @@ void RtfParser::OnControlWord(const RtfToken& token, bool starred) {
     case RtfKeywordGroup::TableEntry: OnTableEntryWord(entry.keyword, token.parameter); break;
     case RtfKeywordGroup::Character: ApplyCharacterWord(state.chars, entry.keyword, token, defaultFont_); break;
     case RtfKeywordGroup::Paragraph:
-        if (entry.keyword == RtfKeyword::Paragraph || entry.keyword == RtfKeyword::Section) EndParagraph(Mark::Paragraph);
+        if (entry.keyword == RtfKeyword::Paragraph || entry.keyword == RtfKeyword::Section)
+            EndParagraph(Mark::Paragraph);
         else if (entry.keyword == RtfKeyword::Page) EndParagraph(Mark::Page);
         else ApplyParagraphWord(state.para, entry.keyword, token);
         break;
@@ -310,7 +316,9 @@ void RtfParser::OnDestinationWord(RtfKeyword keyword) {
     case RtfKeyword::ShapePicture: shapes_.OpenPreferred(state); break;
     case RtfKeyword::PictureFallback: read = shapes_.OpenFallback(); break;
     case RtfKeyword::Shape: read = !groups_.Overflowing() && shapes_.OpenShape(state); break;
-    case RtfKeyword::ShapeInstance: case RtfKeyword::ShapeProperty: case RtfKeyword::ShapePropertyName:
+    case RtfKeyword::ShapeInstance:
+    case RtfKeyword::ShapeProperty:
+    case RtfKeyword::ShapePropertyName:
     case RtfKeyword::ShapePropertyValue: read = shapes_.OpenProperty(keyword, state); break;
     case RtfKeyword::ShapeResult: read = shapes_.OpenResult(state); break;
     case RtfKeyword::ShapeText:
@@ -319,13 +327,20 @@ void RtfParser::OnDestinationWord(RtfKeyword keyword) {
         [[fallthrough]];
     case RtfKeyword::DrawingText: read = read && Record(state, RtfRecorded::TextBox); break;
     case RtfKeyword::DrawingObject: state.destination = RtfDestination::DrawingObject; break;
-    case RtfKeyword::Footnote: read = state.destination == RtfDestination::Text && Record(state, RtfRecorded::Footnote); break;
-    case RtfKeyword::SkippedDestination: read = false; break;
-    case RtfKeyword::ListTable: case RtfKeyword::List: case RtfKeyword::ListLevel: case RtfKeyword::LevelText:
-    case RtfKeyword::LevelNumbers: case RtfKeyword::ListOverrideEntry: case RtfKeyword::ListOverrideLevel:
-    case RtfKeyword::OldNumbering: case RtfKeyword::OldNumberingBefore: case RtfKeyword::OldNumberingAfter:
-        read = numbering_.OpenDestination(keyword, state);
+    case RtfKeyword::Footnote:
+        read = state.destination == RtfDestination::Text && Record(state, RtfRecorded::Footnote);
         break;
+    case RtfKeyword::SkippedDestination: read = false; break;
+    case RtfKeyword::ListTable:
+    case RtfKeyword::List:
+    case RtfKeyword::ListLevel:
+    case RtfKeyword::LevelText:
+    case RtfKeyword::LevelNumbers:
+    case RtfKeyword::ListOverrideEntry:
+    case RtfKeyword::ListOverrideLevel:
+    case RtfKeyword::OldNumbering:
+    case RtfKeyword::OldNumberingBefore:
+    case RtfKeyword::OldNumberingAfter: read = numbering_.OpenDestination(keyword, state); break;
     default: break;  // \nesttableprops, \ud: their content is read as it comes
     }
     if (!read) groups_.StartSkipping();
@@ -345,7 +360,8 @@ bool RtfParser::Record(RtfGroupState& state, RtfRecorded recorded) {
 
 void RtfParser::OnNoteWord(RtfKeyword keyword) {
     RtfGroupState& state = Current();
-    if (keyword == RtfKeyword::Endnote && state.recorded == RtfRecorded::Footnote) state.recorded = RtfRecorded::Endnote;
+    if (keyword == RtfKeyword::Endnote && state.recorded == RtfRecorded::Footnote)
+        state.recorded = RtfRecorded::Endnote;
     if (keyword == RtfKeyword::NoteMark && state.destination == RtfDestination::Text && !state.chars.hidden)
         writer_.AddNoteMark(state.chars);
 }
@@ -393,7 +409,8 @@ void RtfParser::EmitCharacter(char16_t character) {
         ResultShown();
         break;
     case RtfDestination::FontTable: fonts_.AppendNameCharacter(character, decoder_, documentCodePage_); break;
-    case RtfDestination::LevelText: case RtfDestination::OldNumberingText: numbering_.AppendCharacter(character, state); break;
+    case RtfDestination::LevelText:
+    case RtfDestination::OldNumberingText: numbering_.AppendCharacter(character, state); break;
     case RtfDestination::FieldInstruction:
         if (state.field >= 0) {
             const QChar c(character);
@@ -428,7 +445,8 @@ void RtfParser::EndParagraph(Mark mark, int level) {
     if (Current().destination != RtfDestination::Text) return;
     shapes_.ParagraphEnded();
     switch (mark) {
-    case Mark::Paragraph: case Mark::Page: writer_.EndParagraph(Current(), mark == Mark::Page); break;
+    case Mark::Paragraph:
+    case Mark::Page: writer_.EndParagraph(Current(), mark == Mark::Page); break;
     case Mark::Cell: writer_.EndCell(level, Current()); break;
     case Mark::Row: writer_.EndRow(level, Current()); break;
     }

@@ -44,7 +44,8 @@ QSize WithinPixels(const QSizeF& size, qint64 pixels) {
 
 // The pixels a bitmap keeps for a raster: no more than its own, in its own proportions.
 QSize KeptBitmapSize(const QSize& source, const QSize& raster) {
-    const double shrink = std::min({1.0, double(raster.width()) / source.width(), double(raster.height()) / source.height()});
+    const double shrink =
+        std::min({1.0, double(raster.width()) / source.width(), double(raster.height()) / source.height()});
     return WithinPixels(QSizeF(source) * shrink, RtfPicture::kMaxRasterPixels);
 }
 
@@ -96,7 +97,8 @@ bool RtfPicture::StartsAsItsFormat() const {
 QSizeF RtfPicture::ShownSize() const {
     if (!StartsAsItsFormat()) return {};
     if (!box_.isEmpty())
-        return {std::clamp(box_.width(), 1.0, kLargestShownLength), std::clamp(box_.height(), 1.0, kLargestShownLength)};
+        return {std::clamp(box_.width(), 1.0, kLargestShownLength),
+                std::clamp(box_.height(), 1.0, kLargestShownLength)};
     const auto given = [this](int goal, int natural) { return goal > 0 || (IsMetafile() && natural > 0); };
     if (given(goalWidth_, naturalWidth_) && given(goalHeight_, naturalHeight_)) return ShownSizeOf({1, 1});
     const QSize source = SourceSize();
@@ -109,7 +111,8 @@ QSize RtfPicture::SourceSize() const {
     switch (format_) {
     case Format::Png: return HeaderSize("png");
     case Format::Jpeg: return TJPEGImage::HeaderSize(data_);
-    case Format::Emf: case Format::Wmf: return MetafileSize();
+    case Format::Emf:
+    case Format::Wmf: return MetafileSize();
     case Format::Dib:
         try {
             const DibInfo info = ReadDibInfo(LittleEndianBytes(Bytes(data_)));
@@ -151,7 +154,8 @@ RtfPicture::Decoded RtfPicture::Decode(const QSize& raster, qint64 pixelsLeft) c
     case Format::Png: return DecodePng(raster, pixelsLeft);
     case Format::Jpeg: return DecodeJpeg(raster, pixelsLeft);
     case Format::Dib: return DecodeDib(raster, pixelsLeft);
-    case Format::Emf: case Format::Wmf: return DecodeMetafile(raster, pixelsLeft);
+    case Format::Emf:
+    case Format::Wmf: return DecodeMetafile(raster, pixelsLeft);
     default: return {};
     }
 }
@@ -175,14 +179,16 @@ RtfPicture::Decoded RtfPicture::DecodeBitmap(const QSize& source, const QSize& w
 // Qt's PNG reader decodes the whole picture before it scales it.
 RtfPicture::Decoded RtfPicture::DecodePng(const QSize& wanted, qint64 pixelsLeft) const {
     const QSize source = HeaderSize("png");
-    return DecodeBitmap(source, wanted, pixelsLeft, [&](const QSize&) { return source; }, [this](const QSize& raster) {
-        QBuffer buffer;
-        buffer.setData(data_);
-        buffer.open(QIODevice::ReadOnly);
-        QImageReader reader(&buffer, "png");
-        reader.setScaledSize(raster);
-        return reader.read();
-    });
+    return DecodeBitmap(
+        source, wanted, pixelsLeft, [&](const QSize&) { return source; },
+        [this](const QSize& raster) {
+            QBuffer buffer;
+            buffer.setData(data_);
+            buffer.open(QIODevice::ReadOnly);
+            QImageReader reader(&buffer, "png");
+            reader.setScaledSize(raster);
+            return reader.read();
+        });
 }
 
 RtfPicture::Decoded RtfPicture::DecodeJpeg(const QSize& wanted, qint64 pixelsLeft) const {
@@ -197,8 +203,9 @@ RtfPicture::Decoded RtfPicture::DecodeDib(const QSize& wanted, qint64 pixelsLeft
         const LittleEndianBytes fields(Bytes(data_));
         const DibInfo info = ReadDibInfo(fields);
         const QSize source(info.width, info.height);
-        return DecodeBitmap(source, wanted, pixelsLeft, [&](const QSize&) { return source; },
-                            [&](const QSize&) { return DecodeDibPixels(info, fields.From(info.size)); });
+        return DecodeBitmap(
+            source, wanted, pixelsLeft, [&](const QSize&) { return source; },
+            [&](const QSize&) { return DecodeDibPixels(info, fields.From(info.size)); });
     } catch (const MalformedBytes&) {
         return {};
     }

@@ -20,7 +20,8 @@ QImage ResourceImage(QTextDocument& document, const QString& name) {
 
 }  // namespace
 
-RtfPictureObject::RtfPictureObject(RtfPictureStore& pictures, QObject* parent) : QObject(parent), pictures_(&pictures) {}
+RtfPictureObject::RtfPictureObject(RtfPictureStore& pictures, QObject* parent)
+    : QObject(parent), pictures_(&pictures) {}
 
 void RtfPictureObject::InstallIn(QTextDocument& document, RtfPictureStore& pictures) {
     QAbstractTextDocumentLayout* layout = document.documentLayout();

@@ -96,7 +96,9 @@ void ApplyRowWord(RtfRowDefinition& row, RtfKeyword keyword, int value, const Rt
     case RtfKeyword::CellBorderBottom: row.borderSide = RtfCellDefinition::Bottom; break;
     case RtfKeyword::CellBorderRight: row.borderSide = RtfCellDefinition::Right; break;
     case RtfKeyword::OtherBorder: row.borderSide = -1; break;
-    case RtfKeyword::BorderLine: case RtfKeyword::BorderNone: case RtfKeyword::BorderWidth:
+    case RtfKeyword::BorderLine:
+    case RtfKeyword::BorderNone:
+    case RtfKeyword::BorderWidth:
         if (row.borderSide < 0) break;
         if (keyword == RtfKeyword::BorderWidth) row.next.edges[size_t(row.borderSide)].width = value;
         else row.next.edges[size_t(row.borderSide)].line = keyword == RtfKeyword::BorderLine;

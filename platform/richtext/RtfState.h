@@ -56,7 +56,7 @@ struct RtfParaState {
     int firstIndent = 0;
     int spaceBefore = 0;
     int spaceAfter = 0;
-    int lineSpacing = 0;  // \slN: positive "at least", negative "exactly", 0 automatic
+    int lineSpacing = 0;        // \slN: positive "at least", negative "exactly", 0 automatic
     bool lineMultiple = false;  // \slmult1: lineSpacing is a multiple of single spacing (240 = 1)
     bool inTable = false;
     int nestLevel = 1;
@@ -71,23 +71,23 @@ struct RtfParaState {
 };
 
 enum class RtfDestination : uint8_t {
-    Text,              // document text
-    FontTable,         // font entries: numbers, character sets and names
-    ColorTable,        // colour entries ended by ';'
-    Picture,           // picture properties and data
-    FieldInstruction,  // the field code, collected as text
-    UnicodePair,       // \upr: holds an 8-bit version and a Unicode version (\ud) of the same thing
-    UnicodeChoice,     // a group right inside \upr until it shows whether it is the \ud version
-    ShapeInstance,     // a shape's box and properties: nothing in it is text
-    ShapePropertyName, // the name of a shape property, collected as text
-    ShapePicture,      // the value of a shape's picture property: a \pict, nothing else
-    DrawingObject,     // an old drawing object (\do): nothing in it is text but its text box's
-    ListTable,         // \listtable, \listoverridetable and their lists and overrides: words only
-    ListLevel,         // a list level: its words, and the paragraph and character words of its label
-    LevelText,         // a list level's \leveltext
-    LevelNumbers,      // a list level's \levelnumbers
-    OldNumbering,      // \pn: words only
-    OldNumberingText,  // \pntxtb, \pntxta: the text before or after the number
+    Text,               // document text
+    FontTable,          // font entries: numbers, character sets and names
+    ColorTable,         // colour entries ended by ';'
+    Picture,            // picture properties and data
+    FieldInstruction,   // the field code, collected as text
+    UnicodePair,        // \upr: holds an 8-bit version and a Unicode version (\ud) of the same thing
+    UnicodeChoice,      // a group right inside \upr until it shows whether it is the \ud version
+    ShapeInstance,      // a shape's box and properties: nothing in it is text
+    ShapePropertyName,  // the name of a shape property, collected as text
+    ShapePicture,       // the value of a shape's picture property: a \pict, nothing else
+    DrawingObject,      // an old drawing object (\do): nothing in it is text but its text box's
+    ListTable,          // \listtable, \listoverridetable and their lists and overrides: words only
+    ListLevel,          // a list level: its words, and the paragraph and character words of its label
+    LevelText,          // a list level's \leveltext
+    LevelNumbers,       // a list level's \levelnumbers
+    OldNumbering,       // \pn: words only
+    OldNumberingText,   // \pntxtb, \pntxta: the text before or after the number
 };
 
 // What the text of a group is recorded for, rather than written where it stands.
@@ -103,8 +103,8 @@ struct RtfGroupState {
     // Pictures shown before this group's \shppict began; -1 outside one. A fallback after a
     // \shppict that showed a picture is skipped.
     int picturesBeforePreferred = -1;
-    bool listLabel = false;  // inside \listtext or \pntext
-    bool textAfterNumber = false;  // in \pntxta rather than \pntxtb
-    int recordings = 0;      // text boxes and notes open around this group
+    bool listLabel = false;                    // inside \listtext or \pntext
+    bool textAfterNumber = false;              // in \pntxta rather than \pntxtb
+    int recordings = 0;                        // text boxes and notes open around this group
     RtfRecorded recorded = RtfRecorded::None;  // the innermost of them
 };

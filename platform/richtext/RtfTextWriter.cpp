@@ -57,8 +57,8 @@ void RtfTextWriter::EndTextBox(const RtfGroupState& state) {
 void RtfTextWriter::EndNote(const RtfGroupState& state, RtfNotes::Kind kind) {
     if (recordings_.empty()) return;
     RtfRecordedText text = EndRecording(state);
-    const QString number = notes_.Add(std::move(text), kind, content_.HasUnnumberedNoteMark(),
-                                      NoteMarkFormat(state.chars));
+    const QString number =
+        notes_.Add(std::move(text), kind, content_.HasUnnumberedNoteMark(), NoteMarkFormat(state.chars));
     if (!number.isEmpty()) content_.NumberNoteMarks(number);
 }
 
@@ -145,8 +145,8 @@ void RtfTextWriter::BeginRecording() {
 void RtfTextWriter::RecordParagraph(const RtfGroupState& state) {
     FlushRun();
     AddListLabel(state);
-    recordings_.back().text.push_back({std::exchange(content_, RtfParagraphContent()),
-                                       BlockFormat(state.para), formats_.CharFormat(state.chars)});
+    recordings_.back().text.push_back(
+        {std::exchange(content_, RtfParagraphContent()), BlockFormat(state.para), formats_.CharFormat(state.chars)});
 }
 
 // The last paragraph of the text needs no mark.

@@ -27,8 +27,8 @@ class TextDecoder;
 class RtfTextWriter {
 public:
     // Paragraphs get their labels from lists; notes are written after the text.
-    RtfTextWriter(QTextDocument& document, TextDecoder& decoder, const RtfFontTable& fonts,
-                  const RtfColorTable& colors, RtfLists& lists, RtfNotes& notes);
+    RtfTextWriter(QTextDocument& document, TextDecoder& decoder, const RtfFontTable& fonts, const RtfColorTable& colors,
+                  RtfLists& lists, RtfNotes& notes);
 
     // Qt lays out a nested table once for every way the tables around it measure their columns,
     // so layout time doubles with each level, and a table at the top is laid out in one go: at

@@ -67,8 +67,7 @@ RtfToken RtfTokenizer::ReadControlWord() {
 }
 
 int32_t RtfTokenizer::ReadParameter(bool& present) {
-    const bool negative = !AtEnd() && Peek() == '-' && position_ + 1 < input_.size() &&
-                          IsDigit(input_[position_ + 1]);
+    const bool negative = !AtEnd() && Peek() == '-' && position_ + 1 < input_.size() && IsDigit(input_[position_ + 1]);
     if (negative) ++position_;
     present = !AtEnd() && IsDigit(Peek());
     // Saturates at the 32-bit range however many digits follow.

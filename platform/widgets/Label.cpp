@@ -44,8 +44,7 @@ void TLabel::setLink(bool link) {
 }
 
 void TLabel::keyPressEvent(QKeyEvent* event) {
-    const bool press = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
-                       event->key() == Qt::Key_Space;
+    const bool press = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space;
     if (link_ && press && !(event->modifiers() & ~Qt::KeypadModifier)) {
         event->accept();
         emit Click();
@@ -89,10 +88,8 @@ void TLabel::setAlign(TAlign align) {
 }
 
 void TLabel::FitToText() {
-    if (isVisible())
-        Fit();
-    else
-        fitPending_ = true;  // fits as it is shown
+    if (isVisible()) Fit();
+    else fitPending_ = true;  // fits as it is shown
 }
 
 int TLabel::Width() {
@@ -102,10 +99,8 @@ int TLabel::Width() {
 
 void TLabel::Fit() {
     fitPending_ = false;
-    if (wordWrap())
-        resize(width(), heightForWidth(width()));
-    else
-        resize(sizeHint());
+    if (wordWrap()) resize(width(), heightForWidth(width()));
+    else resize(sizeHint());
     FollowParent();
 }
 

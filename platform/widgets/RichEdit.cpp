@@ -19,9 +19,7 @@ TRichEdit::TRichEdit(QWidget* parent) : QTextEdit(parent), pictures_(new RtfPict
     RtfPictureObject::InstallIn(*document(), *pictures_);
 }
 
-void TRichEdit::LoadFromFile(const QString& fileName) {
-    LoadFromBytes(ReadBoundedFile(fileName, kMaxFileSize));
-}
+void TRichEdit::LoadFromFile(const QString& fileName) { LoadFromBytes(ReadBoundedFile(fileName, kMaxFileSize)); }
 
 void TRichEdit::LoadFromBytes(const QByteArray& bytes) {
     QTextDocument& content = *document();

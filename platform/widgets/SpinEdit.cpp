@@ -45,14 +45,11 @@ bool FitsInt(std::int64_t value) {
 
 // Ctrl with a key is a shortcut (copy, paste, select all); Ctrl+Alt is AltGr typing a character.
 bool IsShortcut(const QKeyEvent& key) {
-    const Qt::KeyboardModifiers held =
-        key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    const Qt::KeyboardModifiers held = key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
     return held == Qt::ControlModifier || held == (Qt::ControlModifier | Qt::MetaModifier);
 }
 
-bool IsNumberCharacter(QChar c) {
-    return (c >= u'0' && c <= u'9') || c == u'+' || c == u'-';
-}
+bool IsNumberCharacter(QChar c) { return (c >= u'0' && c <= u'9') || c == u'+' || c == u'-'; }
 
 // What a typed key may put in: control characters (Backspace, Tab, Escape, Delete) edit or move;
 // of the printable ones only what can be part of a number, or the locale's decimal separator.
@@ -72,9 +69,7 @@ class TypedCharacters : public QValidator {
 public:
     explicit TypedCharacters(const TSpinEdit* field) : QValidator(nullptr), field_(field) {}
 
-    State validate(QString& input, int&) const override {
-        return field_->AcceptsInput(input) ? Acceptable : Invalid;
-    }
+    State validate(QString& input, int&) const override { return field_->AcceptsInput(input) ? Acceptable : Invalid; }
 
 private:
     const TSpinEdit* field_;
@@ -126,9 +121,7 @@ int TSpinEdit::Value() const {
     return ParseInteger(edit_->text(), value) && FitsInt(value) ? static_cast<int>(value) : minValue_;
 }
 
-void TSpinEdit::setValue(int value) {
-    edit_->setText(QString::number(CheckValue(value)));
-}
+void TSpinEdit::setValue(int value) { edit_->setText(QString::number(CheckValue(value))); }
 
 bool TSpinEdit::AcceptsInput(const QString& text) const {
     const QString point = edit_->locale().decimalPoint();
@@ -147,13 +140,9 @@ void TSpinEdit::ReplaceText(int start, int end, const QString& text) {
     edit_->insert(text);  // through the validator, which refuses what typing would
 }
 
-QSize TSpinEdit::sizeHint() const {
-    return edit_->sizeHint();
-}
+QSize TSpinEdit::sizeHint() const { return edit_->sizeHint(); }
 
-QVariant TSpinEdit::inputMethodQuery(Qt::InputMethodQuery query) const {
-    return edit_->inputMethodQuery(query);
-}
+QVariant TSpinEdit::inputMethodQuery(Qt::InputMethodQuery query) const { return edit_->inputMethodQuery(query); }
 
 // The lower bound is tested first, so even crossed bounds (MinValue above MaxValue) give one
 // definite answer. Without bounds a step still saturates instead of wrapping around.
@@ -174,9 +163,7 @@ int TSpinEdit::ValueShownOnLeaving() const {
     return ParseInteger(edit_->text(), value) ? CheckValue(value) : minValue_;
 }
 
-void TSpinEdit::Step(int delta) {
-    edit_->setText(QString::number(CheckValue(std::int64_t{Value()} + delta)));
-}
+void TSpinEdit::Step(int delta) { edit_->setText(QString::number(CheckValue(std::int64_t{Value()} + delta))); }
 
 void TSpinEdit::StartRepeat(int delta) {
     Step(delta);
@@ -189,9 +176,7 @@ void TSpinEdit::RepeatStep() {
     Step(repeatDelta_);
 }
 
-void TSpinEdit::StopRepeat() {
-    repeatTimer_->stop();
-}
+void TSpinEdit::StopRepeat() { repeatTimer_->stop(); }
 
 void TSpinEdit::Refuse() {
     QApplication::beep();
@@ -213,18 +198,11 @@ void TSpinEdit::TextChanged() {
 // True when the field has dealt with the key and the edit box must not see it.
 bool TSpinEdit::FilterKey(const QKeyEvent& key) {
     switch (key.key()) {
-    case Qt::Key_Up:
-        Step(+1);
-        return true;
-    case Qt::Key_Down:
-        Step(-1);
-        return true;
+    case Qt::Key_Up: Step(+1); return true;
+    case Qt::Key_Down: Step(-1); return true;
     case Qt::Key_Return:
-    case Qt::Key_Enter:
-        Refuse();
-        return true;
-    default:
-        break;
+    case Qt::Key_Enter: Refuse(); return true;
+    default: break;
     }
     if (IsShortcut(key) || AcceptsKeyText(key.text(), edit_->locale())) return false;
     Refuse();
@@ -255,13 +233,9 @@ void TSpinEdit::keyPressEvent(QKeyEvent* event) {
     edit_->event(event);
 }
 
-void TSpinEdit::keyReleaseEvent(QKeyEvent* event) {
-    edit_->event(event);
-}
+void TSpinEdit::keyReleaseEvent(QKeyEvent* event) { edit_->event(event); }
 
-void TSpinEdit::inputMethodEvent(QInputMethodEvent* event) {
-    edit_->event(event);
-}
+void TSpinEdit::inputMethodEvent(QInputMethodEvent* event) { edit_->event(event); }
 
 void TSpinEdit::focusInEvent(QFocusEvent* event) {
     edit_->event(event);

@@ -19,10 +19,8 @@ int LayoutFrontier(const QTextDocument& document) {
     int laidOutBefore = 0, notLaidOutFrom = document.characterCount();
     while (laidOutBefore < notLaidOutFrom) {
         const QTextBlock block = document.findBlock((laidOutBefore + notLaidOutFrom) / 2);
-        if (LaidOut(block))
-            laidOutBefore = block.position() + block.length();
-        else
-            notLaidOutFrom = block.position();
+        if (LaidOut(block)) laidOutBefore = block.position() + block.length();
+        else notLaidOutFrom = block.position();
     }
     return laidOutBefore;
 }

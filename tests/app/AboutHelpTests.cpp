@@ -28,7 +28,8 @@ public:
             QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "Open");
     }
     ~LinkRecorder() override {
-        for (const char* scheme : {"mailto", "http", "https"}) QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+        for (const char* scheme : {"mailto", "http", "https"})
+            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
     }
     QStringList opened;
 public slots:
@@ -70,8 +71,8 @@ private slots:
         QTest::addColumn<int>("window");
         QTest::addColumn<int>("button");
         QTest::addColumn<int>("left");
-        QTest::newRow("laid out") << 212 << 75 << 68;    // 68.5 goes to the even 68
-        QTest::newRow("wider") << 214 << 75 << 70;       // 69.5 goes to the even 70
+        QTest::newRow("laid out") << 212 << 75 << 68;  // 68.5 goes to the even 68
+        QTest::newRow("wider") << 214 << 75 << 70;     // 69.5 goes to the even 70
         QTest::newRow("even difference") << 215 << 75 << 70;
         QTest::newRow("odd quarter") << 200 << 75 << 62;  // 62.5
     }
@@ -93,8 +94,8 @@ private slots:
         QCOMPARE(ui.Button1->x(), TAboutBox::CentredLeft(about.width(), ui.Button1->width()));
         QCOMPARE(about.height(), 171);
         QCOMPARE(about.windowTitle(), QStringLiteral("About"));
-        QVERIFY(!(about.windowFlags() & (Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint |
-                                         Qt::WindowMinMaxButtonsHint)));
+        QVERIFY(!(about.windowFlags() &
+                  (Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint)));
         QCOMPARE(ui.Image20001->geometry(), QRect(0, 0, 71, 71));
         QCOMPARE(ui.Image20001->Picture()->Width(), 71);
         QCOMPARE(ui.Image20001->Picture()->Height(), 71);
@@ -107,12 +108,20 @@ private slots:
     void AboutLook() {
         TAboutBox about;
         Ui::TAboutBox& ui = about.Controls();
-        struct Look { QWidget* control; int pixelSize; bool underline; QColor text; };
+        struct Look {
+            QWidget* control;
+            int pixelSize;
+            bool underline;
+            QColor text;
+        };
         const QColor plain = about.palette().color(QPalette::WindowText);
         const Look looks[] = {
-            {ui.Label1, 27, false, QColor(255, 0, 0)}, {ui.Label2, 16, false, QColor(0, 0, 255)},
-            {ui.Label3, 12, false, plain},             {ui.Label4, 15, true, QColor(0, 0, 255)},
-            {ui.Label5, 12, true, QColor(0, 0, 255)},  {ui.Button1, 15, false, about.palette().color(QPalette::ButtonText)},
+            {ui.Label1, 27, false, QColor(255, 0, 0)},
+            {ui.Label2, 16, false, QColor(0, 0, 255)},
+            {ui.Label3, 12, false, plain},
+            {ui.Label4, 15, true, QColor(0, 0, 255)},
+            {ui.Label5, 12, true, QColor(0, 0, 255)},
+            {ui.Button1, 15, false, about.palette().color(QPalette::ButtonText)},
         };
         for (const Look& look : looks) {
             QCOMPARE(look.control->font().pixelSize(), look.pixelSize);
@@ -146,8 +155,9 @@ private slots:
     // reader meets them as links whose press opens them too.
     void AboutLinksFromTheKeyboard() {
 #ifdef Q_OS_WIN
-        QSKIP("links go to the Windows shell, which this test cannot watch; the Windows build's game case "
-              "under Wine checks them");
+        QSKIP(
+            "links go to the Windows shell, which this test cannot watch; the Windows build's game case "
+            "under Wine checks them");
 #endif
         TAboutBox about;
         about.FormCreate();
@@ -175,8 +185,9 @@ private slots:
 
     void LinksGoToTheDesktop() {
 #ifdef Q_OS_WIN
-        QSKIP("links go to the Windows shell, which this test cannot watch; the Windows build's game case "
-              "under Wine checks them");
+        QSKIP(
+            "links go to the Windows shell, which this test cannot watch; the Windows build's game case "
+            "under Wine checks them");
 #endif
         TAboutBox about;
         about.FormCreate();
@@ -186,7 +197,8 @@ private slots:
         ModalCatcher catcher;
         QTest::mouseClick(about.Controls().Label4, Qt::LeftButton);
         QTest::mouseClick(about.Controls().Label5, Qt::LeftButton);
-        QCOMPARE(links.opened, (QStringList{QStringLiteral("mailto:") + TAboutBox::kMailAddress, TAboutBox::kWebAddress}));
+        QCOMPARE(links.opened,
+                 (QStringList{QStringLiteral("mailto:") + TAboutBox::kMailAddress, TAboutBox::kWebAddress}));
         QVERIFY(catcher.seen.empty());
         QVERIFY(about.isVisible());
         QTest::mouseClick(about.Controls().Button1, Qt::LeftButton);
@@ -216,7 +228,8 @@ private slots:
 
     void HelpFileAsRichText() {
         ModalCatcher catcher;
-        const QByteArray rtf = R"({\rtf1\ansi\ansicpg1251{\fonttbl{\f0\fcharset204 Arial;}}\f0 \b \'cf\'f0\'e0\'e2\'e8\'eb\'e0\b0\par x})";
+        const QByteArray rtf =
+            R"({\rtf1\ansi\ansicpg1251{\fonttbl{\f0\fcharset204 Arial;}}\f0 \b \'cf\'f0\'e0\'e2\'e8\'eb\'e0\b0\par x})";
         auto help = HelpWindowWith(&rtf);
         QVERIFY(help);
         QVERIFY(catcher.seen.empty());

@@ -27,14 +27,22 @@ private slots:
     void TitleFromExecutable_data() {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("title");
-        QTest::newRow("plain") << "/usr/games/Tarvik" << "Tarvik";
-        QTest::newRow("capitals") << "C:\\GAMES\\TARVIK.EXE" << "Tarvik";
-        QTest::newRow("first dot ends it") << "/opt/Tarvik.game.bin" << "Tarvik";
-        QTest::newRow("first letter kept") << "/x/tARVIK" << "tarvik";
-        QTest::newRow("lower case stays") << "/x/tarvik_widgets" << "tarvik_widgets";
-        QTest::newRow("mixed separators") << "C:\\games/dir\\Kости.exe" << "Kости";
-        QTest::newRow("no folder") << "Tarvik" << "Tarvik";
-        QTest::newRow("dot file") << "/x/.hidden" << "";
+        QTest::newRow("plain") << "/usr/games/Tarvik"
+                               << "Tarvik";
+        QTest::newRow("capitals") << "C:\\GAMES\\TARVIK.EXE"
+                                  << "Tarvik";
+        QTest::newRow("first dot ends it") << "/opt/Tarvik.game.bin"
+                                           << "Tarvik";
+        QTest::newRow("first letter kept") << "/x/tARVIK"
+                                           << "tarvik";
+        QTest::newRow("lower case stays") << "/x/tarvik_widgets"
+                                          << "tarvik_widgets";
+        QTest::newRow("mixed separators") << "C:\\games/dir\\Kости.exe"
+                                          << "Kости";
+        QTest::newRow("no folder") << "Tarvik"
+                                   << "Tarvik";
+        QTest::newRow("dot file") << "/x/.hidden"
+                                  << "";
     }
     void TitleFromExecutable() {
         QFETCH(QString, path);
@@ -45,14 +53,22 @@ private slots:
     void ErrorBoxText_data() {
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("letter") << "Cannot open file Readme.rtf" << "Cannot open file Readme.rtf.";
-        QTest::newRow("full stop") << "Done." << "Done.";
-        QTest::newRow("exclamation") << "Stop!" << "Stop!";
-        QTest::newRow("bracket") << "Bad (x)" << "Bad (x)";
-        QTest::newRow("digit") << "JPEG error #42" << "JPEG error #42.";
-        QTest::newRow("slash sorts after dot") << "a/" << "a/.";
-        QTest::newRow("Cyrillic") << "Ошибка" << "Ошибка.";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("letter") << "Cannot open file Readme.rtf"
+                                << "Cannot open file Readme.rtf.";
+        QTest::newRow("full stop") << "Done."
+                                   << "Done.";
+        QTest::newRow("exclamation") << "Stop!"
+                                     << "Stop!";
+        QTest::newRow("bracket") << "Bad (x)"
+                                 << "Bad (x)";
+        QTest::newRow("digit") << "JPEG error #42"
+                               << "JPEG error #42.";
+        QTest::newRow("slash sorts after dot") << "a/"
+                                               << "a/.";
+        QTest::newRow("Cyrillic") << "Ошибка"
+                                  << "Ошибка.";
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void ErrorBoxText() {
         QFETCH(QString, message);
@@ -60,9 +76,7 @@ private slots:
         QCOMPARE(TApplication::ErrorBoxText(message), shown);
     }
 
-    void TitleOfThisProgram() {
-        QCOMPARE(Application->Title(), QStringLiteral("tarvik_widgets_application"));
-    }
+    void TitleOfThisProgram() { QCOMPARE(Application->Title(), QStringLiteral("tarvik_widgets_application")); }
 
     void GuardShowsTheErrorBoxAndCarriesOn() {
         QWidget grabber;

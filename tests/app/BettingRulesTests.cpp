@@ -23,7 +23,8 @@ public:
     int32_t bet = 1;
     int32_t betBound = 1000;
     QString balanceLine, messageArea;
-    std::map<Control, bool> enabled{{Control::RollButton, false}, {Control::NumberField, false}, {Control::BetField, false}};
+    std::map<Control, bool> enabled{
+        {Control::RollButton, false}, {Control::NumberField, false}, {Control::BetField, false}};
     std::vector<Control> enableOrder;
     std::vector<std::pair<Die, int>> faces;
     QStringList notices;
@@ -72,7 +73,10 @@ protected:
 };
 
 TEST(RandomSource, ClockVectors) {
-    struct Case { uint32_t millisecond; int first, second; };
+    struct Case {
+        uint32_t millisecond;
+        int first, second;
+    };
     const Case cases[] = {
         {At(12, 34, 56, 789), 3, 2},
         {At(0, 0, 0, 0), 1, 1},
@@ -90,7 +94,9 @@ TEST(RandomSource, ClockVectors) {
 // every draw steps the seed once, whatever the bound. Computed apart from the program.
 TEST(RandomSource, DrawIsTheUpperHalfOfSeedTimesBound) {
     Randomize(At(12, 34, 56, 789));
-    struct Draw { uint32_t bound, seedAfter, value; };
+    struct Draw {
+        uint32_t bound, seedAfter, value;
+    };
     const Draw draws[] = {
         {0xFFFFFFFFu, 2099557098u, 2099557097u},
         {0x80000000u, 1162356371u, 581178185u},
@@ -123,21 +129,21 @@ TEST_F(BettingRules, NewGameFromEveryState) {
 }
 
 TEST_F(BettingRules, Payouts) {
-    struct Case { int32_t number; int first, second; int32_t payout; };
+    struct Case {
+        int32_t number;
+        int first, second;
+        int32_t payout;
+    };
     const Case cases[] = {
-        {8, 5, 4, 100},   // same side, high
-        {9, 5, 4, 400},   // exact hit
-        {6, 1, 1, 100},   // same side, low: sum 2 pays the bet back
-        {2, 1, 1, 400},   // exact hit at the low end
-        {12, 6, 6, 400},  // exact hit at the high end
-        {7, 3, 4, 400},   // 7 wins only exactly
-        {7, 3, 3, 0},
-        {7, 4, 4, 0},
-        {6, 4, 3, 0},     // 7 is on neither side
-        {8, 3, 4, 0},
-        {2, 6, 6, 0},     // the far sides
-        {12, 1, 1, 0},
-        {5, 6, 2, 0},     // opposite sides
+        {8, 5, 4, 100},                               // same side, high
+        {9, 5, 4, 400},                               // exact hit
+        {6, 1, 1, 100},                               // same side, low: sum 2 pays the bet back
+        {2, 1, 1, 400},                               // exact hit at the low end
+        {12, 6, 6, 400},                              // exact hit at the high end
+        {7, 3, 4, 400},                               // 7 wins only exactly
+        {7, 3, 3, 0},    {7, 4, 4, 0}, {6, 4, 3, 0},  // 7 is on neither side
+        {8, 3, 4, 0},    {2, 6, 6, 0},                // the far sides
+        {12, 1, 1, 0},   {5, 6, 2, 0},                // opposite sides
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(QStringLiteral("number %1, dice %2+%3").arg(c.number).arg(c.first).arg(c.second).toStdString());
@@ -150,9 +156,9 @@ TEST_F(BettingRules, Payouts) {
         EXPECT_EQ(Money, balance);
         EXPECT_EQ(window.faces, (std::vector<std::pair<Die, int>>{{Die::Left, c.first}, {Die::Right, c.second}}));
         EXPECT_EQ(window.balanceLine, QString::number(balance)) << "no dollar sign after a roll";
-        EXPECT_EQ(window.messageArea, QStringLiteral("Выпало число %1, Ваш выигрыш составил $%2")
-                                              .arg(c.first + c.second)
-                                              .arg(c.payout) + kCR + kPrompt);
+        EXPECT_EQ(window.messageArea,
+                  QStringLiteral("Выпало число %1, Ваш выигрыш составил $%2").arg(c.first + c.second).arg(c.payout) +
+                      kCR + kPrompt);
         EXPECT_EQ(window.betBound, balance);
         EXPECT_TRUE(window.notices.isEmpty());
     }
@@ -162,16 +168,14 @@ TEST_F(BettingRules, RefusalsInOrderOfPrecedence) {
     const QString noMoney = QStringLiteral("У вас нет столько денег, измените ставку!");
     const QString tooSmall = QStringLiteral("Ставка не должна быть меньше $1, измените ставку!");
     const QString badNumber = QStringLiteral("Число должно быть в интервале от 2 до 12!");
-    struct Case { int32_t money, number, bet; QString notice; };
+    struct Case {
+        int32_t money, number, bet;
+        QString notice;
+    };
     const Case cases[] = {
-        {500, 8, 501, noMoney},
-        {500, 13, 501, noMoney},   // the balance is checked first
-        {500, 8, 0, tooSmall},
-        {500, 8, -5, tooSmall},
-        {500, 1, 0, tooSmall},     // only one notice, the bet's
-        {500, 1, 10, badNumber},
-        {500, 13, 10, badNumber},
-        {0, 8, 1, noMoney},
+        {500, 8, 501, noMoney},  {500, 13, 501, noMoney},                          // the balance is checked first
+        {500, 8, 0, tooSmall},   {500, 8, -5, tooSmall},   {500, 1, 0, tooSmall},  // only one notice, the bet's
+        {500, 1, 10, badNumber}, {500, 13, 10, badNumber}, {0, 8, 1, noMoney},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.notice.toStdString());
@@ -234,12 +238,16 @@ TEST_F(BettingRules, RuinEndsTheGameAndANewGameRestarts) {
 
 TEST_F(BettingRules, WinsNeverWrapTheBalance) {
     constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
-    struct Case { int32_t money, bet; int64_t payout; int32_t balance; };
+    struct Case {
+        int32_t money, bet;
+        int64_t payout;
+        int32_t balance;
+    };
     const Case cases[] = {
-        {kMax, kMax, int64_t{kMax} * 4, kMax},            // the largest stake, an exact hit
-        {kMax - 10, 100, 400, kMax},                      // crosses the limit by a little
-        {kMax - 300, 100, 400, kMax},                     // lands exactly on it
-        {kMax - 301, 100, 400, kMax - 1},                 // stays below it
+        {kMax, kMax, int64_t{kMax} * 4, kMax},  // the largest stake, an exact hit
+        {kMax - 10, 100, 400, kMax},            // crosses the limit by a little
+        {kMax - 300, 100, 400, kMax},           // lands exactly on it
+        {kMax - 301, 100, 400, kMax - 1},       // stays below it
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.money);
@@ -249,7 +257,8 @@ TEST_F(BettingRules, WinsNeverWrapTheBalance) {
         RollRequest(window, FixedClock(ClockFor(6, 6)));
         EXPECT_EQ(Money, c.balance);
         EXPECT_EQ(window.balanceLine, QString::number(c.balance));
-        EXPECT_TRUE(window.messageArea.startsWith(QStringLiteral("Выпало число 12, Ваш выигрыш составил $%1").arg(c.payout) + kCR))
+        EXPECT_TRUE(window.messageArea.startsWith(
+            QStringLiteral("Выпало число 12, Ваш выигрыш составил $%1").arg(c.payout) + kCR))
             << window.messageArea.toStdString();
         EXPECT_EQ(window.betBound, c.balance);
     }

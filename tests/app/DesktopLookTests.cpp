@@ -49,7 +49,7 @@ QStringList LoadedImagePlugins() {
     return plugins;
 }
 
-} // namespace
+}  // namespace
 
 class DesktopLookTests : public QObject {
     Q_OBJECT
@@ -72,7 +72,9 @@ private slots:
     void BoxesKeepTheirSingleOk() {
         QStringList noticeButtons, errorButtons;
         ModalCatcher catcher;
-        catcher.onShown = [&](QWidget& box) { (noticeButtons.isEmpty() ? noticeButtons : errorButtons) = ButtonTexts(box); };
+        catcher.onShown = [&](QWidget& box) {
+            (noticeButtons.isEmpty() ? noticeButtons : errorButtons) = ButtonTexts(box);
+        };
         Application->Notice(QStringLiteral("Текст"));
         RunGuarded([] { throw Exception(QStringLiteral("Ошибка")); });
         QCOMPARE(catcher.seen.size(), size_t{2});

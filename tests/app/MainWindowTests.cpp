@@ -81,12 +81,14 @@ private slots:
         QVERIFY(!ui->SpinEdit2->isEnabled());
         QVERIFY(ui->BitBtn2->isEnabled());
         QVERIFY(ui->Image1->Picture()->Graphic() == nullptr || ui->Image1->Picture()->Graphic()->Empty());
-        struct Place { QWidget* control; QRect rect; };
+        struct Place {
+            QWidget* control;
+            QRect rect;
+        };
         const Place places[] = {
-            {ui->Label3, {0, 0, 375, 24}},       {ui->Image1, {16, 32, 64, 64}},
-            {ui->Image2, {88, 32, 64, 64}},      {ui->SpinEdit1, {272, 32, 73, 22}},
-            {ui->SpinEdit2, {272, 72, 73, 22}},  {ui->BitBtn1, {16, 120, 137, 41}},
-            {ui->BitBtn2, {208, 120, 153, 41}},  {ui->Label4, {0, 168, 375, 54}},
+            {ui->Label3, {0, 0, 375, 24}},      {ui->Image1, {16, 32, 64, 64}},     {ui->Image2, {88, 32, 64, 64}},
+            {ui->SpinEdit1, {272, 32, 73, 22}}, {ui->SpinEdit2, {272, 72, 73, 22}}, {ui->BitBtn1, {16, 120, 137, 41}},
+            {ui->BitBtn2, {208, 120, 153, 41}}, {ui->Label4, {0, 168, 375, 54}},
         };
         for (const Place& place : places) QCOMPARE(place.control->geometry(), place.rect);
         QCOMPARE(ui->Label1->pos(), QPoint(192, 32));
@@ -98,7 +100,11 @@ private slots:
     // Fonts and colours as laid out; none comes from a style sheet, which would put every control of
     // the window on Qt's slower style sheet style.
     void LaidOutLook() {
-        struct Look { QWidget* control; int pixelSize; bool bold; };
+        struct Look {
+            QWidget* control;
+            int pixelSize;
+            bool bold;
+        };
         const Look looks[] = {
             {form.get(), 11, false}, {ui->Label3, 19, true},  {ui->Label1, 16, true},  {ui->Label2, 16, true},
             {ui->BitBtn1, 13, true}, {ui->BitBtn2, 13, true}, {ui->Label4, 13, false},
@@ -110,8 +116,8 @@ private slots:
         }
         QCOMPARE(ui->Label3->palette().color(QPalette::WindowText), QColor(Qt::white));
         const QImage shown = form->centralWidget()->grab().toImage();
-        QCOMPARE(shown.pixelColor(2, 12), QColor(0, 0, 255));     // the balance line
-        QCOMPARE(shown.pixelColor(5, 110), QColor(0, 128, 0));    // the table
+        QCOMPARE(shown.pixelColor(2, 12), QColor(0, 0, 255));          // the balance line
+        QCOMPARE(shown.pixelColor(5, 110), QColor(0, 128, 0));         // the table
         QCOMPARE(shown.pixelColor(5, 200), SystemColours::clBtnFace);  // the message area
         QVERIFY(qApp->styleSheet().isEmpty());
         for (const QWidget* control : form->findChildren<QWidget*>()) QVERIFY(control->styleSheet().isEmpty());
@@ -167,7 +173,8 @@ private slots:
         RollWithDice(5, 4);
         QCOMPARE(ui->Label3->Caption(), QStringLiteral("1000"));
         QCOMPARE(ui->Label4->Caption(), QStringLiteral("Выпало число 9, Ваш выигрыш составил $100") + kCR + kPrompt);
-        QCOMPARE(ui->Label4->text(), QStringLiteral("Выпало число 9, Ваш выигрыш составил $100\n") + kPrompt);  // shown on two lines
+        QCOMPARE(ui->Label4->text(),
+                 QStringLiteral("Выпало число 9, Ваш выигрыш составил $100\n") + kPrompt);  // shown on two lines
         QVERIFY(ui->Image1->Picture()->Graphic() && !ui->Image1->Picture()->Graphic()->Empty());
         QCOMPARE(ui->Image1->accessibleName(), QStringLiteral("Левый кубик: 5"));
         QCOMPARE(ui->Image2->accessibleName(), QStringLiteral("Правый кубик: 4"));
@@ -228,8 +235,9 @@ private slots:
         }
         TypeInto(ui->SpinEdit2, 400);
         RollWithDice(1, 6);
-        const QString sameSide = QStringLiteral("Левый кубик: 3, Правый кубик: 3\nВыпало число 6, Ваш выигрыш составил $1\n") +
-                                 kPrompt + QStringLiteral("\nБаланс: 1000");
+        const QString sameSide =
+            QStringLiteral("Левый кубик: 3, Правый кубик: 3\nВыпало число 6, Ваш выигрыш составил $1\n") + kPrompt +
+            QStringLiteral("\nБаланс: 1000");
         const QStringList expected = {
             sameSide,
             sameSide,

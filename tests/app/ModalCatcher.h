@@ -45,7 +45,8 @@ private:
             record.icon = box->icon();
             record.buttonCount = static_cast<int>(box->buttons().size());
             if (closeWithEscape_) {
-                record.pressedDefaultWithEscape = box->escapeButton() == static_cast<QAbstractButton*>(box->defaultButton());
+                record.pressedDefaultWithEscape =
+                    box->escapeButton() == static_cast<QAbstractButton*>(box->defaultButton());
                 box->escapeButton() ? box->escapeButton()->click() : box->reject();
             } else {
                 box->defaultButton() ? box->defaultButton()->click() : box->accept();

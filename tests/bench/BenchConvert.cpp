@@ -149,7 +149,8 @@ int main(int argc, char** argv) {
             for (int turn = 0; turn < 2; ++turn) {
                 if ((turn == 0) == (pair % 2 == 0)) {
                     const Figures f = ConvertOurs(jpeg, ours);
-                    ourTime.push_back(f.seconds), ourPeak.push_back(f.peakMegabytes), ourGrowth.push_back(f.growthMegabytes);
+                    ourTime.push_back(f.seconds), ourPeak.push_back(f.peakMegabytes),
+                        ourGrowth.push_back(f.growthMegabytes);
                     ourProcess.push_back(f.processSeconds);
                     ourCpu.push_back(DecodeOursCpu(bytes));
                 } else {

@@ -80,8 +80,8 @@ int LoadOne(const QString& path) {
     const double seconds = clock.elapsed() / 1000.0;
     qint64 settled = 0;
     const qint64 stall = WorstStall(edit, settled);
-    std::printf("%.2f %.0f %lld (laid out in %.1f s, %d pictures)\n", seconds, PeakMegabytes(), stall,
-                settled / 1000.0, PicturesShown(*edit.document()));
+    std::printf("%.2f %.0f %lld (laid out in %.1f s, %d pictures)\n", seconds, PeakMegabytes(), stall, settled / 1000.0,
+                PicturesShown(*edit.document()));
     return 0;
 }
 
@@ -103,7 +103,10 @@ int main(int argc, char** argv) {
         {"table nested 2000 deep", [] { return NestedTable(2000); }},
         {"100 tables 8 deep (73 KB)", [] { return NestedTables(8, 73 << 10); }},
         {"tables 2000 deep up to the size limit", [&] { return NestedTables(2000, limit); }},
-        {"5000 x 5000 PNGs shown at 1 x 1 up to the size limit", [&] { return LargePicturesShownSmall({5000, 5000}, limit); }},
+        {"5000 x 5000 PNGs shown at 1 x 1 up to the size limit",
+         [&] {
+             return LargePicturesShownSmall({5000, 5000}, limit);
+         }},
         {"Cyrillic rich text, 1 MB", [] { return CyrillicRichText(1 << 20); }},
         {"Cyrillic rich text at the size limit", [&] { return CyrillicRichText(limit); }},
         {"Cyrillic rich text, 10 MB", [] { return CyrillicRichText(10 << 20); }},

@@ -37,8 +37,9 @@ void Measure(const char* what, const QString& readme) {
     const size_t at = run.output.find("main ");
     const std::string box = run.output.rfind("error-box", 0) == 0 ? " (error box first)" : "";
     if (at == std::string::npos ||
-        std::sscanf(run.output.c_str() + at, "main %lld f1 %lld help %lld stall-layout %lld laid-out %lld stall-end %lld at-end %d",
-                    &main, &f1, &help, &stallLayout, &laidOut, &stallEnd, &atEnd) != 7) {
+        std::sscanf(run.output.c_str() + at,
+                    "main %lld f1 %lld help %lld stall-layout %lld laid-out %lld stall-end %lld at-end %d", &main, &f1,
+                    &help, &stallLayout, &laidOut, &stallEnd, &atEnd) != 7) {
         std::printf("%-32s %6.1f  %s", what, bytes / kMegabyte, run.output.c_str());
         return;
     }
@@ -50,8 +51,8 @@ void Measure(const char* what, const QString& readme) {
 }
 
 void PrintHeader() {
-    std::printf("%-32s %6s  %7s  %7s  %15s  %6s  %s\n", "file", "MB", "main-s", "F1-s", "stall-ms (laid)",
-                "end-ms", "peak-MB / bound");
+    std::printf("%-32s %6s  %7s  %7s  %15s  %6s  %s\n", "file", "MB", "main-s", "F1-s", "stall-ms (laid)", "end-ms",
+                "peak-MB / bound");
 }
 
 }  // namespace
@@ -75,10 +76,8 @@ int main(int argc, char** argv) {
         file.open(QIODevice::WriteOnly | QIODevice::Truncate);
         file.write(make());
         file.close();
-        if (writeOnly)
-            std::printf("%-36s  %s\n", what, path.toLocal8Bit().constData());
-        else
-            Measure(what, path);
+        if (writeOnly) std::printf("%-36s  %s\n", what, path.toLocal8Bit().constData());
+        else Measure(what, path);
     }
     return 0;
 }

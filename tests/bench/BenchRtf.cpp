@@ -40,7 +40,8 @@ std::string Escaped1251(const QString& text) {
 std::string Table() {
     std::string table;
     for (int row = 0; row < 4; ++row) {
-        table += "\\trowd\\trgaph108\\clbrdrt\\brdrs\\cellx2000\\clbrdrt\\brdrs\\cellx4000\\clbrdrt\\brdrs\\cellx6000\n";
+        table +=
+            "\\trowd\\trgaph108\\clbrdrt\\brdrs\\cellx2000\\clbrdrt\\brdrs\\cellx4000\\clbrdrt\\brdrs\\cellx6000\n";
         for (int column = 0; column < 3; ++column)
             table += "\\pard\\intbl " + Escaped1251(QString::fromUtf8("Ячейка ")) + std::to_string(column) + "\\cell ";
         table += "\\row\n";
@@ -49,16 +50,17 @@ std::string Table() {
 }
 
 std::string GenerateDocument(size_t bytes) {
-    const std::string plain = Escaped1251(QString::fromUtf8(
-        "Игрок выбирает число от двух до двенадцати и ставку, затем бросает две игральные кости. "));
+    const std::string plain = Escaped1251(
+        QString::fromUtf8("Игрок выбирает число от двух до двенадцати и ставку, затем бросает две игральные кости. "));
     const std::string bold = Escaped1251(QString::fromUtf8("Выигрыш в четыре раза больше ставки"));
     const std::string italic = Escaped1251(QString::fromUtf8("ставка возвращается игроку"));
-    std::string rtf = "{\\rtf1\\ansi\\ansicpg1251\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset204 Arial;}"
-                      "{\\f1\\froman\\fcharset204 Times New Roman;}}{\\colortbl;\\red192\\green0\\blue0;}\n";
+    std::string rtf =
+        "{\\rtf1\\ansi\\ansicpg1251\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset204 Arial;}"
+        "{\\f1\\froman\\fcharset204 Times New Roman;}}{\\colortbl;\\red192\\green0\\blue0;}\n";
     rtf.reserve(bytes + 4096);
     for (int paragraph = 0; rtf.size() < bytes; ++paragraph) {
-        rtf += "\\pard\\sa120\\qj\\f0\\fs20 " + plain + "{\\b " + bold + "}, " + plain + "{\\i\\cf1 " + italic +
-               "}. " + plain + "\\par\n";
+        rtf += "\\pard\\sa120\\qj\\f0\\fs20 " + plain + "{\\b " + bold + "}, " + plain + "{\\i\\cf1 " + italic + "}. " +
+               plain + "\\par\n";
         if (paragraph % 200 == 199) rtf += Table();
     }
     return rtf + "}";
@@ -138,10 +140,7 @@ void LoadRichEditFromFile(benchmark::State& state) {
 BENCHMARK(Tokenize)->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond);
 BENCHMARK(ReadIntoDocument)->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond);
 BENCHMARK(ReadLongTable)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
-BENCHMARK(LoadRichEditFromFile)
-    ->Arg(256)
-    ->Arg(int(TRichEdit::kMaxFileSize >> 10) - 4)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(LoadRichEditFromFile)->Arg(256)->Arg(int(TRichEdit::kMaxFileSize >> 10) - 4)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

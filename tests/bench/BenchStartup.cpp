@@ -51,8 +51,8 @@ public:
         int ends[2];
         if (pipe(ends) != 0) return;
         const std::string fd = std::to_string(ends[1]);
-        std::vector<std::string> arguments = {"Xvfb", "-displayfd", fd, "-screen", "0", "1024x768x24",
-                                              "-nolisten", "tcp", "-noreset"};
+        std::vector<std::string> arguments = {"Xvfb",        "-displayfd", fd,    "-screen", "0",
+                                              "1024x768x24", "-nolisten",  "tcp", "-noreset"};
         std::vector<char*> argv;
         for (std::string& argument : arguments) argv.push_back(argument.data());
         argv.push_back(nullptr);
@@ -129,13 +129,11 @@ int main(int argc, char** argv) {
 
     const VirtualDisplay x11;
     std::vector<Platform> platforms = {{"offscreen", {}}};
-    if (x11.Display().empty())
-        std::printf("X11: skipped, Xvfb could not be started\n");
-    else
-        platforms.push_back({"xcb", x11.Display()});
+    if (x11.Display().empty()) std::printf("X11: skipped, Xvfb could not be started\n");
+    else platforms.push_back({"xcb", x11.Display()});
     try {
         std::map<std::string, std::map<std::string, Series>> results;  // platform, program
-        for (int round = -1; round < rounds; ++round) {  // round -1 fills the page cache
+        for (int round = -1; round < rounds; ++round) {                // round -1 fills the page cache
             for (const Platform& platform : platforms) {
                 setenv("QT_QPA_PLATFORM", platform.name.c_str(), 1);
                 if (!platform.display.empty()) setenv("DISPLAY", platform.display.c_str(), 1);

@@ -23,7 +23,8 @@ protected:
         if (!widget->windowHandle() || !widget->windowHandle()->isExposed()) return false;
         reported_ = true;
         // Queued, so that it runs after this paint event and the flush of the window that follows it.
-        QMetaObject::invokeMethod(this, [widget] { Report(widget); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [widget] { Report(widget); }, Qt::QueuedConnection);
         return false;
     }
 

@@ -46,10 +46,12 @@ protected:
         } else if (auto* main = qobject_cast<QMainWindow*>(window); main && !main_) {
             main_ = main;
             // Queued: after this paint and the flush of the window that follows it.
-            QMetaObject::invokeMethod(this, [this] { PressF1(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { PressF1(); }, Qt::QueuedConnection);
         } else if (main_ && f1_ != 0 && help_ == 0 && window != main_) {
             help_ = -1;
-            QMetaObject::invokeMethod(this, [this, window] { HelpShown(window); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this, window] { HelpShown(window); }, Qt::QueuedConnection);
         }
         return false;
     }
@@ -105,8 +107,7 @@ private:
             std::printf("failed: %s\n", failure);
         } else {
             std::printf("main %lld f1 %lld help %lld stall-layout %lld laid-out %lld stall-end %lld at-end %d\n",
-                        mainPainted_, f1_, help_, stallLayout_, laidOut_, stallEnd_,
-                        int(EndShown()));
+                        mainPainted_, f1_, help_, stallLayout_, laidOut_, stallEnd_, int(EndShown()));
         }
         std::fflush(stdout);
         std::_Exit(failure ? 1 : 0);  // the peak memory is reached; tearing down would only add noise

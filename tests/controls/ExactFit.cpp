@@ -28,7 +28,8 @@ Fraction SideFactor(int side, int maxSide, bool rounded) {
 
 FitSize Fit(int width, int height, int maxWidth, int maxHeight, bool rounded) {
     const Fraction byWidth = SideFactor(width, maxWidth, rounded), byHeight = SideFactor(height, maxHeight, rounded);
-    const bool widthFactorSmaller = byWidth.numerator * byHeight.denominator <= byHeight.numerator * byWidth.denominator;
+    const bool widthFactorSmaller =
+        byWidth.numerator * byHeight.denominator <= byHeight.numerator * byWidth.denominator;
     const Fraction factor = widthFactorSmaller ? byWidth : byHeight;
     return {RoundHalfEven(Wide(width) * factor.numerator, factor.denominator),
             RoundHalfEven(Wide(height) * factor.numerator, factor.denominator)};

@@ -92,7 +92,7 @@ TEST(Image2000ConvertBytes, LargePicturesAreWrittenBandByBandAsAWhole) {
     EXPECT_EQ(streamed.size(), 54 + 3004 * 700);
     EXPECT_TRUE(streamed == Saved(bitmap)) << "the streamed file differs from the saved bitmap";
     EXPECT_EQ(LargestChannelDifference(QImage::fromData(streamed, "BMP").convertToFormat(QImage::Format_RGB32),
-                              jpeg.ToImage().convertToFormat(QImage::Format_RGB32)),
+                                       jpeg.ToImage().convertToFormat(QImage::Format_RGB32)),
               0);
 
     const QImage indexed = Pattern(1001, 700, QImage::Format_Indexed8);
@@ -101,7 +101,7 @@ TEST(Image2000ConvertBytes, LargePicturesAreWrittenBandByBandAsAWhole) {
     const QByteArray saved = Saved(palette);
     EXPECT_EQ(saved.size(), 54 + 256 * 4 + 1004 * 700);
     EXPECT_EQ(LargestChannelDifference(QImage::fromData(saved, "BMP").convertToFormat(QImage::Format_ARGB32),
-                              indexed.convertToFormat(QImage::Format_ARGB32)),
+                                       indexed.convertToFormat(QImage::Format_ARGB32)),
               0);
 }
 

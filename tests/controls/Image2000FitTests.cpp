@@ -42,23 +42,21 @@ class Image2000Fit : public testing::TestWithParam<FitCase> {};
 
 TEST_P(Image2000Fit, SizesTheControl) {
     const FitCase& c = GetParam();
-    EXPECT_EQ(Fitted(c.pictureWidth, c.pictureHeight, c.maxWidth, c.maxHeight), (FitSize{c.width, c.height}))
-        << c.what;
+    EXPECT_EQ(Fitted(c.pictureWidth, c.pictureHeight, c.maxWidth, c.maxHeight), (FitSize{c.width, c.height})) << c.what;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Image2000Fit,
-    testing::Values(FitCase{"factors 1/3 and 2/3", 300, 150, 100, 100, 100, 50},
-                    FitCase{"fits already", 50, 40, 100, 100, 50, 40},
-                    FitCase{"0.4: 1.2 rounds to 1", 5, 3, 2, 100, 2, 1},
-                    FitCase{"default box of 1", 71, 71, 1, 1, 1, 1},
-                    FitCase{"box equal to the picture", 100, 60, 100, 60, 100, 60},
-                    FitCase{"empty picture", 0, 0, 1, 1, 0, 0},
-                    FitCase{"empty picture in a box of 0: 0/0 sets no limit", 0, 0, 0, 0, 0, 0},
-                    FitCase{"box of width 0", 5, 3, 0, 100, 0, 0},
-                    FitCase{"half rounds to even", 5, 4, 5, 2, 2, 2},
-                    FitCase{"3 x round40(1/6) is above 0.5", 6, 3, 1, 100, 1, 1},
-                    FitCase{"picture of the maximum box", 65535, 1, 65535, 65535, 65535, 1}));
+INSTANTIATE_TEST_SUITE_P(Cases, Image2000Fit,
+                         testing::Values(FitCase{"factors 1/3 and 2/3", 300, 150, 100, 100, 100, 50},
+                                         FitCase{"fits already", 50, 40, 100, 100, 50, 40},
+                                         FitCase{"0.4: 1.2 rounds to 1", 5, 3, 2, 100, 2, 1},
+                                         FitCase{"default box of 1", 71, 71, 1, 1, 1, 1},
+                                         FitCase{"box equal to the picture", 100, 60, 100, 60, 100, 60},
+                                         FitCase{"empty picture", 0, 0, 1, 1, 0, 0},
+                                         FitCase{"empty picture in a box of 0: 0/0 sets no limit", 0, 0, 0, 0, 0, 0},
+                                         FitCase{"box of width 0", 5, 3, 0, 100, 0, 0},
+                                         FitCase{"half rounds to even", 5, 4, 5, 2, 2, 2},
+                                         FitCase{"3 x round40(1/6) is above 0.5", 6, 3, 1, 100, 1, 1},
+                                         FitCase{"picture of the maximum box", 65535, 1, 65535, 65535, 65535, 1}));
 
 // Every small picture and box: the control agrees with the exact-rational 40-bit computation, and
 // there are cases where that rounding decides the size against exact and double arithmetic.
@@ -75,8 +73,8 @@ TEST(Image2000Fit, AgreesWithExactRationalRoundingAndFindsTheCasesItDecides) {
                     if (!(ours == expected)) ++disagreements;
                     if (!(expected == FitExactly(width, height, maxWidth, maxHeight))) ++decidedAgainstExact;
                     if (!(expected == FitInDoubles(width, height, maxWidth, maxHeight)))
-                        decidedAgainstDouble.push_back({"", width, height, maxWidth, maxHeight, int(expected.width),
-                                                        int(expected.height)});
+                        decidedAgainstDouble.push_back(
+                            {"", width, height, maxWidth, maxHeight, int(expected.width), int(expected.height)});
                 }
     EXPECT_EQ(disagreements, 0);
     EXPECT_GT(decidedAgainstExact, 0);

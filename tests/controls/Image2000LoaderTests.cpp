@@ -82,7 +82,7 @@ TEST_F(Image2000Files, ConvertAll2BmpWritesABitmapWhateverTheDestinationName) {
     const QByteArray written = Contents("converted.jpg");
     ASSERT_TRUE(written.startsWith("BM"));
     EXPECT_EQ(LargestChannelDifference(QImage::fromData(written, "BMP").convertToFormat(QImage::Format_RGB32),
-                              JpegPixels("gradient.jpg")),
+                                       JpegPixels("gradient.jpg")),
               0);
     EXPECT_EQ(control_.Picture()->Graphic(), nullptr);
 }
@@ -127,14 +127,16 @@ TEST(Image2000Resources, BMPResourceLoadsIntoThePicturesBitmap) {
     control.LoadBMPResource("PALETTE");
     TBitmap expected;
     expected.LoadFromBytes(FixtureBytes("4bpp-short-palette.bmp"));
-    EXPECT_EQ(LargestChannelDifference(BitmapPixels(control), expected.Image().convertToFormat(QImage::Format_ARGB32)), 0);
+    EXPECT_EQ(LargestChannelDifference(BitmapPixels(control), expected.Image().convertToFormat(QImage::Format_ARGB32)),
+              0);
 }
 
 TEST(Image2000Resources, JPGResourceIsDrawnOntoABitmapOfItsSize) {
     TImage2000 control;
     control.LoadJPGResourse("GRADIENT");
     EXPECT_EQ(control.Picture()->Graphic()->ClassName(), "TBitmap");
-    EXPECT_EQ(LargestChannelDifference(BitmapPixels(control).convertToFormat(QImage::Format_RGB32), JpegPixels("gradient.jpg")),
+    EXPECT_EQ(LargestChannelDifference(BitmapPixels(control).convertToFormat(QImage::Format_RGB32),
+                                       JpegPixels("gradient.jpg")),
               0);
 }
 

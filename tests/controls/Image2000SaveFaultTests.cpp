@@ -56,10 +56,10 @@ private:
 
 enum class Destination {
     Missing,
-    EarlierFile,  // kEarlierBytes, mode kEarlierMode
+    EarlierFile,        // kEarlierBytes, mode kEarlierMode
     LinkToEarlierFile,  // a link to such a file in another folder
-    Pipe,  // a FIFO with a reader waiting
-    OpenDescriptor,  // an earlier file named through a descriptor open on it, as /dev/stdout names one
+    Pipe,               // a FIFO with a reader waiting
+    OpenDescriptor,     // an earlier file named through a descriptor open on it, as /dev/stdout names one
 };
 // A read-only folder stops every user but root; a folder that is a regular file stops root too.
 enum class Fault { None, FileSizeLimit, ReadOnlyFolder, FolderIsAFile };
@@ -202,8 +202,7 @@ TEST_P(Image2000SaveFault, LeavesTheEarlierFileOrReplacesItWhole) {
         if (!QFileInfo::exists(nameGiven)) GTEST_SKIP() << "no descriptors under /proc";
         break;
     }
-    const QString fileHoldingTheBytes =
-        c.destination == Destination::LinkToEarlierFile ? LinkTarget() : Destination();
+    const QString fileHoldingTheBytes = c.destination == Destination::LinkToEarlierFile ? LinkTarget() : Destination();
     const QStringList outBefore = Entries(Out()), elsewhereBefore = Entries(Elsewhere());
     const bool hadEarlierFile = QFileInfo::exists(fileHoldingTheBytes);
 

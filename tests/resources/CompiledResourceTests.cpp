@@ -43,9 +43,9 @@ TEST_F(CompiledResourceTest, HoldsTheIconTheFacesAndTheVersionRecordAndNothingEl
     std::set<std::pair<QString, QString>> found;
     for (const Resource& resource : resources_) found.insert({resource.type, resource.name});
     const std::set<std::pair<QString, QString>> expected{
-        {Icon, QStringLiteral("#1")}, {GroupIcon, QStringLiteral("MAINICON")}, {Bitmap, QStringLiteral("K1")},
-        {Bitmap, QStringLiteral("K2")}, {Bitmap, QStringLiteral("K3")}, {Bitmap, QStringLiteral("K4")},
-        {Bitmap, QStringLiteral("K5")}, {Bitmap, QStringLiteral("K6")}, {Version, QStringLiteral("#1")}};
+        {Icon, QStringLiteral("#1")},   {GroupIcon, QStringLiteral("MAINICON")}, {Bitmap, QStringLiteral("K1")},
+        {Bitmap, QStringLiteral("K2")}, {Bitmap, QStringLiteral("K3")},          {Bitmap, QStringLiteral("K4")},
+        {Bitmap, QStringLiteral("K5")}, {Bitmap, QStringLiteral("K6")},          {Version, QStringLiteral("#1")}};
     EXPECT_EQ(found, expected);
     EXPECT_EQ(found.size(), resources_.size()) << "a resource appears twice";
 }
@@ -97,11 +97,16 @@ TEST_F(CompiledResourceTest, VersionRecordHoldsTheNumbersAndFlags) {
         qsizetype offset;
         uint32_t value;
     } fields[] = {
-        {"signature", 0, 0xFEEF04BD},      {"structure version", 4, 0x00010000},
-        {"file version high", 8, version}, {"file version low", 12, versionLow},
-        {"product version high", 16, version}, {"product version low", 20, versionLow},
-        {"flags mask", 24, 0x3F},          {"flags", 28, 0},
-        {"32-bit Windows", 32, 0x4},       {"application", 36, 0x1},
+        {"signature", 0, 0xFEEF04BD},
+        {"structure version", 4, 0x00010000},
+        {"file version high", 8, version},
+        {"file version low", 12, versionLow},
+        {"product version high", 16, version},
+        {"product version low", 20, versionLow},
+        {"flags mask", 24, 0x3F},
+        {"flags", 28, 0},
+        {"32-bit Windows", 32, 0x4},
+        {"application", 36, 0x1},
         {"subtype", 40, 0},
     };
     for (const auto& f : fields) EXPECT_EQ(Le32(fixed, f.offset), f.value) << f.field;
@@ -120,11 +125,16 @@ TEST_F(CompiledResourceTest, VersionStringsAreRussianInCodePage1251) {
     const VersionBlock& table = strings->children.front();
     EXPECT_EQ(table.key, QStringLiteral("041904E3")) << "Russian, code page 1251";
     const std::pair<const char*, QString> entries[] = {
-        {"CompanyName", QStringLiteral(TARVIK_COMPANY_NAME)}, {"FileDescription", {}},
-        {"FileVersion", QStringLiteral("1.0.0.0")},           {"InternalName", {}},
-        {"LegalCopyright", {}},                               {"LegalTrademarks", {}},
-        {"OriginalFilename", {}},                             {"ProductName", {}},
-        {"ProductVersion", QStringLiteral("1.0.0.0")},        {"Comments", {}},
+        {"CompanyName", QStringLiteral(TARVIK_COMPANY_NAME)},
+        {"FileDescription", {}},
+        {"FileVersion", QStringLiteral("1.0.0.0")},
+        {"InternalName", {}},
+        {"LegalCopyright", {}},
+        {"LegalTrademarks", {}},
+        {"OriginalFilename", {}},
+        {"ProductName", {}},
+        {"ProductVersion", QStringLiteral("1.0.0.0")},
+        {"Comments", {}},
     };
     QStringList keys;
     for (const VersionBlock& entry : table.children) keys << entry.key;
@@ -146,4 +156,4 @@ TEST_F(CompiledResourceTest, VersionStringsAreRussianInCodePage1251) {
     EXPECT_EQ(translation->value, QByteArray::fromHex("1904e304")) << "0x0419, 1251";
 }
 
-} // namespace
+}  // namespace

@@ -60,7 +60,7 @@ std::optional<VersionBlock> ReadBlock(const QByteArray& bytes, qsizetype offset,
     return block;
 }
 
-} // namespace
+}  // namespace
 
 std::optional<std::vector<Resource>> ReadRes(const QByteArray& bytes) {
     std::vector<Resource> resources;
@@ -107,4 +107,4 @@ QString VersionBlock::Text() const {
     return text;
 }
 
-} // namespace CompiledResources
+}  // namespace CompiledResources

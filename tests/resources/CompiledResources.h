@@ -33,4 +33,4 @@ struct VersionBlock {
 
 std::optional<VersionBlock> ReadVersionBlock(const QByteArray& bytes);
 
-} // namespace CompiledResources
+}  // namespace CompiledResources

@@ -12,9 +12,22 @@ using ResourceFiles::Le32;
 
 // Blue, green, red: the order the palette is stored in.
 constexpr std::array<std::array<uint8_t, 3>, 16> VgaPalette{{
-    {0, 0, 0}, {0, 0, 128}, {0, 128, 0}, {0, 128, 128}, {128, 0, 0}, {128, 0, 128}, {128, 128, 0},
-    {192, 192, 192}, {128, 128, 128}, {0, 0, 255}, {0, 255, 0}, {0, 255, 255}, {255, 0, 0},
-    {255, 0, 255}, {255, 255, 0}, {255, 255, 255},
+    {0, 0, 0},
+    {0, 0, 128},
+    {0, 128, 0},
+    {0, 128, 128},
+    {128, 0, 0},
+    {128, 0, 128},
+    {128, 128, 0},
+    {192, 192, 192},
+    {128, 128, 128},
+    {0, 0, 255},
+    {0, 255, 0},
+    {0, 255, 255},
+    {255, 0, 0},
+    {255, 0, 255},
+    {255, 255, 0},
+    {255, 255, 255},
 }};
 
 testing::AssertionResult HasVgaPalette(const QByteArray& bytes, qsizetype offset) {
@@ -29,7 +42,7 @@ testing::AssertionResult HasVgaPalette(const QByteArray& bytes, qsizetype offset
     return testing::AssertionSuccess();
 }
 
-} // namespace
+}  // namespace
 
 testing::AssertionResult IsVgaDib4(const QByteArray& bytes, qsizetype offset, int width, int heightField) {
     if (bytes.size() < offset + HeaderSize + PaletteSize) {
@@ -67,4 +80,4 @@ uint8_t PixelAt(const QByteArray& bytes, qsizetype pixels, int width, int height
     return x % 2 == 0 ? pair >> 4 : pair & 0x0F;
 }
 
-} // namespace ResourceDib
+}  // namespace ResourceDib

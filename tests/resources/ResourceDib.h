@@ -19,4 +19,4 @@ testing::AssertionResult IsVgaDib4(const QByteArray& bytes, qsizetype offset, in
 // Palette index of pixel (x, y), y counted from the top, in bottom-up rows starting at `pixels`.
 uint8_t PixelAt(const QByteArray& bytes, qsizetype pixels, int width, int height, int x, int y);
 
-} // namespace ResourceDib
+}  // namespace ResourceDib

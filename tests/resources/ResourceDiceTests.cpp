@@ -187,9 +187,10 @@ TEST(DieFaceGenerator, WritesExactlyTheCommittedFaces) {
             << "K" << pips << ".bmp differs from what the generator makes now";
         const QImage dense(folder.filePath(DenseFileName(pips)), "PNG");
         EXPECT_FALSE(dense.isNull()) << pips;
-        EXPECT_EQ(dense, QImage::fromData(ResourceFiles::Committed(QStringLiteral("dice/") + DenseFileName(pips)), "PNG"))
+        EXPECT_EQ(dense,
+                  QImage::fromData(ResourceFiles::Committed(QStringLiteral("dice/") + DenseFileName(pips)), "PNG"))
             << "K" << pips << "@2x.png differs from what the generator makes now";
     }
 }
 
-} // namespace
+}  // namespace

@@ -25,11 +25,10 @@ QString Run(const QString& program, const QStringList& arguments) {
 }
 
 uint32_t Le16(const QByteArray& bytes, qsizetype offset) {
-    return static_cast<uint8_t>(bytes.at(offset)) | static_cast<uint32_t>(static_cast<uint8_t>(bytes.at(offset + 1))) << 8;
+    return static_cast<uint8_t>(bytes.at(offset)) | static_cast<uint32_t>(static_cast<uint8_t>(bytes.at(offset + 1)))
+                                                        << 8;
 }
 
-uint32_t Le32(const QByteArray& bytes, qsizetype offset) {
-    return Le16(bytes, offset) | Le16(bytes, offset + 2) << 16;
-}
+uint32_t Le32(const QByteArray& bytes, qsizetype offset) { return Le16(bytes, offset) | Le16(bytes, offset + 2) << 16; }
 
-} // namespace ResourceFiles
+}  // namespace ResourceFiles

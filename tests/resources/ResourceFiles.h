@@ -20,4 +20,4 @@ QString Run(const QString& program, const QStringList& arguments);
 uint32_t Le16(const QByteArray& bytes, qsizetype offset);
 uint32_t Le32(const QByteArray& bytes, qsizetype offset);
 
-} // namespace ResourceFiles
+}  // namespace ResourceFiles

@@ -41,10 +41,11 @@ QImage Rendered(const QByteArray& ico) {
     for (int y = 0; y < Side; ++y) {
         for (int x = 0; x < Side; ++x) {
             const qsizetype entry = palette + Colour(ico, x, y) * 4;
-            image.setPixel(x, y, Transparent(ico, x, y) ? qRgba(0, 0, 0, 0)
-                                                        : qRgb(static_cast<uint8_t>(ico[entry + 2]),
-                                                               static_cast<uint8_t>(ico[entry + 1]),
-                                                               static_cast<uint8_t>(ico[entry])));
+            image.setPixel(x, y,
+                           Transparent(ico, x, y)
+                               ? qRgba(0, 0, 0, 0)
+                               : qRgb(static_cast<uint8_t>(ico[entry + 2]), static_cast<uint8_t>(ico[entry + 1]),
+                                      static_cast<uint8_t>(ico[entry])));
         }
     }
     return image;
@@ -105,7 +106,8 @@ TEST(DesktopIcons, EveryThemeSizeShowsTheDiceOnNothing) {
         const QImage png(IconPath(ThemePng(size)));
         ASSERT_EQ(png.size(), QSize(size, size)) << size;
         EXPECT_EQ(qAlpha(png.pixel(0, 0)), 0) << size << ": the corner shows the background";
-        EXPECT_EQ(qAlpha(png.pixel(size / 2, size * 25 / 32)), 255) << size << ": the front die covers the lower middle";
+        EXPECT_EQ(qAlpha(png.pixel(size / 2, size * 25 / 32)), 255)
+            << size << ": the front die covers the lower middle";
     }
 }
 
@@ -161,7 +163,8 @@ TEST(MainIconGenerator, WritesExactlyTheCommittedIconAndPictures) {
             // Compared as pictures: the PNG encoder may pack the same pixels differently elsewhere.
             const QImage image(folder.filePath(name));
             EXPECT_FALSE(image.isNull()) << name.toStdString();
-            EXPECT_TRUE(image == QImage(IconPath(name))) << name.toStdString() << " differs from what the generator makes now";
+            EXPECT_TRUE(image == QImage(IconPath(name)))
+                << name.toStdString() << " differs from what the generator makes now";
         } else {
             EXPECT_TRUE(ResourceFiles::Read(folder.filePath(name)) == ResourceFiles::Read(IconPath(name)))
                 << name.toStdString() << " differs from what the generator makes now";
@@ -169,4 +172,4 @@ TEST(MainIconGenerator, WritesExactlyTheCommittedIconAndPictures) {
     }
 }
 
-} // namespace
+}  // namespace

@@ -43,7 +43,8 @@ testing::AssertionResult IsSmallBaselineJfifLogo(const QByteArray& jpeg) {
         return testing::AssertionFailure() << "no start or end of image marker";
     }
     const std::vector<Segment> segments = HeaderSegments(jpeg);
-    if (segments.empty() || segments.front().marker != 0xE0 || !segments.front().payload.startsWith(QByteArray("JFIF", 5))) {
+    if (segments.empty() || segments.front().marker != 0xE0 ||
+        !segments.front().payload.startsWith(QByteArray("JFIF", 5))) {
         return testing::AssertionFailure() << "the first segment is not a JFIF APP0";
     }
     int frames = 0;
@@ -79,7 +80,8 @@ std::vector<std::vector<uint8_t>> Decode(const QByteArray& jpeg) {
     jpeg_create_decompress(&info);
     std::vector<std::vector<uint8_t>> rows;
     try {
-        jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(jpeg.constData()), static_cast<unsigned long>(jpeg.size()));
+        jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(jpeg.constData()),
+                     static_cast<unsigned long>(jpeg.size()));
         jpeg_read_header(&info, TRUE);
         info.out_color_space = JCS_RGB;
         jpeg_start_decompress(&info);
@@ -100,9 +102,7 @@ std::vector<std::vector<uint8_t>> Decode(const QByteArray& jpeg) {
 QByteArray CommittedLogo() { return ResourceFiles::Committed(QStringLiteral("about/logo.jpg")); }
 QByteArray CommittedDenseLogo() { return ResourceFiles::Committed(QStringLiteral("about/logo@2x.png")); }
 
-TEST(AboutLogo, IsASmallBaselineJfifColourJpegOf71By71) {
-    EXPECT_TRUE(IsSmallBaselineJfifLogo(CommittedLogo()));
-}
+TEST(AboutLogo, IsASmallBaselineJfifColourJpegOf71By71) { EXPECT_TRUE(IsSmallBaselineJfifLogo(CommittedLogo())); }
 
 TEST(AboutLogo, DecodesToAPictureWithARedFrame) {
     const auto rows = Decode(CommittedLogo());
@@ -156,9 +156,10 @@ TEST(AboutLogoGenerator, DrawsTheSameLogoEveryTime) {
 TEST(AboutLogoGenerator, FailsWhenTheFontCannotBeLoaded) {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    EXPECT_NE(ResourceFiles::Run(QStringLiteral(TARVIK_MAKE_LOGO), {folder.path(), folder.filePath(QStringLiteral("none.ttf"))}),
+    EXPECT_NE(ResourceFiles::Run(QStringLiteral(TARVIK_MAKE_LOGO),
+                                 {folder.path(), folder.filePath(QStringLiteral("none.ttf"))}),
               QString());
     EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("logo.jpg"))));
 }
 
-} // namespace
+}  // namespace

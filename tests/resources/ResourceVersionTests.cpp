@@ -18,7 +18,8 @@ TEST(VersionRecord, MatchesTheProjectVersion) {
 }
 
 TEST(VersionRecord, MakerIsTheDeveloperNamedInTheDesktopData) {
-    const QByteArray metainfo = ResourceFiles::Committed(QStringLiteral("desktop/example.tarvik_games.tarvik.metainfo.xml"));
+    const QByteArray metainfo =
+        ResourceFiles::Committed(QStringLiteral("desktop/example.tarvik_games.tarvik.metainfo.xml"));
     ASSERT_GT(std::strlen(VersionInfo::CompanyName), 0u);
     EXPECT_TRUE(metainfo.contains(QByteArray("<name>") + VersionInfo::CompanyName + "</name>\n  </developer>"));
     EXPECT_TRUE(metainfo.contains(QByteArray("<developer_name>") + VersionInfo::CompanyName + "</developer_name>"));
@@ -39,4 +40,4 @@ TEST(VersionRecord, IsMadeKnownToQt) {
     EXPECT_EQ(QGuiApplication::desktopFileName(), QStringLiteral("example.tarvik_games.tarvik"));
 }
 
-} // namespace
+}  // namespace

@@ -45,8 +45,8 @@ QByteArray NestedTable(int depth) {
 }
 
 QByteArray NestedTables(int depth, qsizetype bytes) {
-    return RepeatedUpTo("{\\rtf1 ", "\\pard\\intbl\\itap" + QByteArray::number(depth) + " deep\\nestcell\\nestrow\\pard\\par",
-                        bytes);
+    return RepeatedUpTo(
+        "{\\rtf1 ", "\\pard\\intbl\\itap" + QByteArray::number(depth) + " deep\\nestcell\\nestrow\\pard\\par", bytes);
 }
 
 QByteArray LargePicturesShownSmall(const QSize& pixels, qsizetype bytes) {
@@ -130,7 +130,10 @@ std::vector<NamedHelpFile> LargestHelpFiles() {
         {"empty rich text paragraphs, 32 MB", [] { return EmptyParagraphs(32 << 20); }},
         {"one line without spaces, 16 MB", [] { return OneLongLine(16 << 20); }},
         {"tables 1000 deep, 8 MB", [] { return NestedTables(1000, 8 << 20); }},
-        {"ten 6-megapixel JPEG photos", [] { return Photos(10, {3000, 2000}); }},
+        {"ten 6-megapixel JPEG photos",
+         [] {
+             return Photos(10, {3000, 2000});
+         }},
     };
 }
 

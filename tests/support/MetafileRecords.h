@@ -50,7 +50,9 @@ public:
     }
     WmfRecords& Brush(int64_t colour) { return Add(0x02FC, {0, colour & 0xFFFF, colour >> 16, 0}); }
     // As the first two objects: a brush and a null pen, for filled shapes without outline.
-    WmfRecords& FillWith(int64_t colour) { return Brush(colour).Add(0x012D, {0}).Add(0x02FA, {5, 0, 0, 0, 0}).Add(0x012D, {1}); }
+    WmfRecords& FillWith(int64_t colour) {
+        return Brush(colour).Add(0x012D, {0}).Add(0x02FA, {5, 0, 0, 0, 0}).Add(0x012D, {1});
+    }
 
     QByteArray Standard(bool withEnd = true) const {
         QByteArray bytes;
@@ -100,9 +102,7 @@ public:
         records_.append(parameters);
         return *this;
     }
-    EmfRecords& FillWith(int64_t colour) {
-        return Add(39, {1, 0, colour, 0}).Add(37, {1}).Add(37, {0x80000008});
-    }
+    EmfRecords& FillWith(int64_t colour) { return Add(39, {1, 0, colour, 0}).Add(37, {1}).Add(37, {0x80000008}); }
 
     // A reference device of exactly 96 pixels per inch; frame in hundredths of a millimetre.
     QByteArray Bytes(int frameRight, int frameBottom, int boundsRight = 0, int boundsBottom = 0) const {

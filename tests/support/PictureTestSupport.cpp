@@ -35,7 +35,8 @@ int LargestChannelDifference(const QImage& first, const QImage& second) {
     const QImage b = second.convertToFormat(QImage::Format_ARGB32);
     int largest = 0;
     for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) largest = std::max(largest, ChannelDifference(a.pixel(x, y), b.pixel(x, y)));
+        for (int x = 0; x < a.width(); ++x)
+            largest = std::max(largest, ChannelDifference(a.pixel(x, y), b.pixel(x, y)));
     }
     return largest;
 }
@@ -45,7 +46,8 @@ QImage QtDecoded(const QByteArray& bytes, const char* format) { return QImage::f
 QImage Gradient(int width, int height) {
     QImage image(width, height, QImage::Format_RGB32);
     for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) image.setPixel(x, y, qRgb(x * 255 / std::max(1, width - 1), y * 255 / std::max(1, height - 1), 128));
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y, qRgb(x * 255 / std::max(1, width - 1), y * 255 / std::max(1, height - 1), 128));
     }
     return image;
 }

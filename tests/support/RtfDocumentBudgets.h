@@ -73,8 +73,8 @@ inline std::string Broken(const QTextDocument& document) {
     if (cells > Builder::kMaxTableCells + Builder::kCellsPerTable) return "cells: " + std::to_string(cells);
     // Paragraphs past the budget become line breaks; what exceeds it is cells, the block after each
     // table, and the pieces a paragraph too long is broken into.
-    const qsizetype paragraphs = Builder::kMaxParagraphs + 1 + cells + tables.size() +
-                                 characters / (Builder::kMaxParagraphLength * 7 / 8);
+    const qsizetype paragraphs =
+        Builder::kMaxParagraphs + 1 + cells + tables.size() + characters / (Builder::kMaxParagraphLength * 7 / 8);
     if (document.blockCount() > paragraphs) return "paragraphs: " + std::to_string(document.blockCount());
     if (const qint64 pixels = ShownPixels(document); pixels > RtfPictureStore::kMaxDocumentPixels)
         return "decoded pixels: " + std::to_string(pixels);

@@ -76,12 +76,14 @@ TEST_P(BitmapRunLength, DecodesRunsLiteralsMovesAndSkips) {
     const TBitmap bitmap = Loaded<TBitmap>(FixtureBytes(GetParam().file));
     ASSERT_EQ(bitmap.Image().format(), QImage::Format_Indexed8);
     for (int y = 0; y < 3; ++y)
-        for (int x = 0; x < 5; ++x) EXPECT_EQ(bitmap.Image().pixelIndex(x, y), GetParam().indexes[size_t(y)][size_t(x)]);
+        for (int x = 0; x < 5; ++x)
+            EXPECT_EQ(bitmap.Image().pixelIndex(x, y), GetParam().indexes[size_t(y)][size_t(x)]);
 }
 
 INSTANTIATE_TEST_SUITE_P(Codes, BitmapRunLength,
                          testing::Values(RunLengthCase{"rle8.bmp", {{0, 3, 3, 0, 0}, {2, 2, 2, 2, 2}, {1, 1, 2, 3, 4}}},
-                                         RunLengthCase{"rle4.bmp", {{4, 3, 4, 3, 0}, {3, 4, 0, 1, 2}, {1, 2, 1, 2, 1}}}));
+                                         RunLengthCase{"rle4.bmp",
+                                                       {{4, 3, 4, 3, 0}, {3, 4, 0, 1, 2}, {1, 2, 1, 2, 1}}}));
 
 // A run-length bitmap of width x height with a four-colour palette, made of the given codes.
 QByteArray RunLengthFile(int width, int height, const std::vector<uint8_t>& codes, bool nibbles = false) {
@@ -110,21 +112,40 @@ TEST(Bitmap, RunLengthCodesAreReadAsFarAsTheyGo) {
         bool nibbles;
         std::vector<std::vector<int>> indexes;  // 5 x 3, top line first
     } cases[] = {
-        {"run cut at the row's end", {7, 1, 0, 0, 2, 2, 0, 1}, false, {{0, 0, 0, 0, 0}, {2, 2, 0, 0, 0}, {1, 1, 1, 1, 1}}},
+        {"run cut at the row's end",
+         {7, 1, 0, 0, 2, 2, 0, 1},
+         false,
+         {{0, 0, 0, 0, 0}, {2, 2, 0, 0, 0}, {1, 1, 1, 1, 1}}},
         {"no end mark", {5, 1, 0, 0, 3, 2}, false, {{0, 0, 0, 0, 0}, {2, 2, 2, 0, 0}, {1, 1, 1, 1, 1}}},
-        {"move below the last row ends it", {2, 1, 0, 2, 1, 5, 3, 3}, false, {{0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, {1, 1, 0, 0, 0}}},
-        {"move past the row's end", {0, 2, 9, 0, 2, 1, 0, 0, 1, 3, 0, 1}, false, {{0, 0, 0, 0, 0}, {3, 0, 0, 0, 0}, {0, 0, 0, 0, 0}}},
+        {"move below the last row ends it",
+         {2, 1, 0, 2, 1, 5, 3, 3},
+         false,
+         {{0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, {1, 1, 0, 0, 0}}},
+        {"move past the row's end",
+         {0, 2, 9, 0, 2, 1, 0, 0, 1, 3, 0, 1},
+         false,
+         {{0, 0, 0, 0, 0}, {3, 0, 0, 0, 0}, {0, 0, 0, 0, 0}}},
         {"literal cut by the data's end", {0, 4, 2, 3}, false, {{0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, {2, 3, 0, 0, 0}}},
-        {"literal past the row's end", {0, 6, 1, 2, 3, 1, 2, 3, 1, 1, 0, 1}, false, {{0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, {1, 2, 3, 1, 2}}},
-        {"4-bit run cut at the row's end", {7, 0x12, 0, 0, 1, 0x30, 0, 1}, true, {{0, 0, 0, 0, 0}, {3, 0, 0, 0, 0}, {1, 2, 1, 2, 1}}},
-        {"4-bit literal cut by the data's end", {0, 5, 0x12}, true, {{0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, {1, 2, 0, 0, 0}}},
+        {"literal past the row's end",
+         {0, 6, 1, 2, 3, 1, 2, 3, 1, 1, 0, 1},
+         false,
+         {{0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, {1, 2, 3, 1, 2}}},
+        {"4-bit run cut at the row's end",
+         {7, 0x12, 0, 0, 1, 0x30, 0, 1},
+         true,
+         {{0, 0, 0, 0, 0}, {3, 0, 0, 0, 0}, {1, 2, 1, 2, 1}}},
+        {"4-bit literal cut by the data's end",
+         {0, 5, 0x12},
+         true,
+         {{0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, {1, 2, 0, 0, 0}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const TBitmap bitmap = Loaded<TBitmap>(RunLengthFile(5, 3, c.codes, c.nibbles));
         ASSERT_EQ(bitmap.Image().size(), QSize(5, 3));
         for (int y = 0; y < 3; ++y)
-            for (int x = 0; x < 5; ++x) EXPECT_EQ(bitmap.Image().pixelIndex(x, y), c.indexes[size_t(y)][size_t(x)]) << x << "," << y;
+            for (int x = 0; x < 5; ++x)
+                EXPECT_EQ(bitmap.Image().pixelIndex(x, y), c.indexes[size_t(y)][size_t(x)]) << x << "," << y;
     }
     EXPECT_EQ(Loaded<TBitmap>(FixtureBytes("bad-rle-run.bmp")).Image().size(), QSize(5, 3));
 }
@@ -142,7 +163,8 @@ TEST(Bitmap, PictureBeyondThePixelBudgetIsOutOfResourcesNotInvalid) {
               "Out of system resources: a picture of 20000 x 20000 pixels does not fit in memory");
     EXPECT_EQ(bitmap.Width(), 5);
     // Uncompressed rows that the file does not hold are damage, whatever size the header claims.
-    EXPECT_EQ(MessageOf<EInvalidGraphic>([&] { bitmap.LoadFromBytes(FixtureBytes("huge-dimensions.bmp")); }), kInvalidBitmap);
+    EXPECT_EQ(MessageOf<EInvalidGraphic>([&] { bitmap.LoadFromBytes(FixtureBytes("huge-dimensions.bmp")); }),
+              kInvalidBitmap);
 }
 
 struct DamagedCase {
@@ -200,7 +222,9 @@ struct WriteCase {
 };
 
 // Without it GoogleTest prints the case's bytes, padding that nothing wrote included.
-void PrintTo(const WriteCase& c, std::ostream* out) { *out << c.file << " written at " << c.writtenBitCount << " bits"; }
+void PrintTo(const WriteCase& c, std::ostream* out) {
+    *out << c.file << " written at " << c.writtenBitCount << " bits";
+}
 
 class BitmapWrites : public testing::TestWithParam<WriteCase> {};
 
@@ -230,7 +254,8 @@ TEST(Bitmap, WritesTheShortPaletteItRead) {
 TEST(Bitmap, LoadsItsResourceAndReportsAMissingOne) {
     TBitmap bitmap;
     bitmap.LoadFromResourceName("PALETTE");
-    EXPECT_EQ(LargestChannelDifference(bitmap.Image(), Loaded<TBitmap>(FixtureBytes("4bpp-short-palette.bmp")).Image()), 0);
+    EXPECT_EQ(LargestChannelDifference(bitmap.Image(), Loaded<TBitmap>(FixtureBytes("4bpp-short-palette.bmp")).Image()),
+              0);
     EXPECT_EQ(MessageOf<EResNotFound>([&] { bitmap.LoadFromResourceName("K9"); }), "Resource K9 not found");
     EXPECT_EQ(MessageOf<EInvalidGraphic>([&] { bitmap.LoadFromResourceName("DAMAGED"); }), kInvalidBitmap);
 }

@@ -67,10 +67,8 @@ TEST_P(DenseRenderingChoice, ShowsTheRenderingOnlyOnADenserDeviceWhenItHasTwiceT
 }
 
 const ChoiceCase kChoices[] = {
-    {"OrdinaryScreen", 1, 2 * kSide, false},
-    {"TwiceAsDense", 2, 2 * kSide, true},
-    {"ThreeTimesAsDense", 3, 2 * kSide, true},
-    {"NoRenderingBeside", 2, 0, false},
+    {"OrdinaryScreen", 1, 2 * kSide, false},          {"TwiceAsDense", 2, 2 * kSide, true},
+    {"ThreeTimesAsDense", 3, 2 * kSide, true},        {"NoRenderingBeside", 2, 0, false},
     {"RenderingOfTheWrongSize", 2, 3 * kSide, false},
 };
 

@@ -45,14 +45,13 @@ TEST_P(IconReads, SizeColoursAndTransparency) {
 
 // 1-, 4- and 24-bit entries take transparency from the AND mask (columns 0 and 4); a 32-bit entry
 // with alpha takes it from its alpha (column 2), whatever the mask says.
-INSTANTIATE_TEST_SUITE_P(
-    Entries, IconReads,
-    testing::Values(IconCase{"1bpp.ico", {5, 3}, {0, 1}, {2, 1}, qRgb(53, 91, 37)},
-                    IconCase{"4bpp.ico", {5, 3}, {4, 2}, {1, 0}, qRgb(53, 91, 37)},
-                    IconCase{"24bpp.ico", {5, 3}, {0, 0}, {1, 0}, qRgb(5, 4, 3)},
-                    IconCase{"32bpp-alpha.ico", {5, 3}, {2, 1}, {0, 0}, qRgb(100, 160, 0)},
-                    IconCase{"png.ico", {4, 2}, {0, 0}, {1, 0}, qRgb(40, 0, 128)},
-                    IconCase{"three-entries.ico", {5, 3}, {0, 0}, {3, 0}, qRgb(159, 17, 111)}));
+INSTANTIATE_TEST_SUITE_P(Entries, IconReads,
+                         testing::Values(IconCase{"1bpp.ico", {5, 3}, {0, 1}, {2, 1}, qRgb(53, 91, 37)},
+                                         IconCase{"4bpp.ico", {5, 3}, {4, 2}, {1, 0}, qRgb(53, 91, 37)},
+                                         IconCase{"24bpp.ico", {5, 3}, {0, 0}, {1, 0}, qRgb(5, 4, 3)},
+                                         IconCase{"32bpp-alpha.ico", {5, 3}, {2, 1}, {0, 0}, qRgb(100, 160, 0)},
+                                         IconCase{"png.ico", {4, 2}, {0, 0}, {1, 0}, qRgb(40, 0, 128)},
+                                         IconCase{"three-entries.ico", {5, 3}, {0, 0}, {3, 0}, qRgb(159, 17, 111)}));
 
 std::vector<std::pair<const char*, QByteArray>> DamagedIcons() {
     const QByteArray good = FixtureBytes("4bpp.ico");

@@ -36,7 +36,9 @@ QImage ContentBox(const QImage& image) {
 }
 
 double ChannelSimilarity(const QImage& a, const QImage& b, int channel, int x0, int y0) {
-    const auto value = [channel](QRgb pixel) { return double(channel == 0 ? qRed(pixel) : channel == 1 ? qGreen(pixel) : qBlue(pixel)); };
+    const auto value = [channel](QRgb pixel) {
+        return double(channel == 0 ? qRed(pixel) : channel == 1 ? qGreen(pixel) : qBlue(pixel));
+    };
     double sumA = 0, sumB = 0, sumAA = 0, sumBB = 0, sumAB = 0;
     for (int y = y0; y < y0 + kWindow; ++y) {
         for (int x = x0; x < x0 + kWindow; ++x) {
@@ -56,8 +58,10 @@ double ChannelSimilarity(const QImage& a, const QImage& b, int channel, int x0, 
 double PictureAgreement(const QImage& rendering, const QImage& reference) {
     const QImage a = ContentBox(OnWhite(rendering)), b = ContentBox(OnWhite(reference));
     const QSize size(kComparedWidth, std::max(kWindow, int(kComparedWidth * double(b.height()) / b.width() + 0.5)));
-    const QImage sa = a.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(QImage::Format_RGB32);
-    const QImage sb = b.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(QImage::Format_RGB32);
+    const QImage sa =
+        a.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(QImage::Format_RGB32);
+    const QImage sb =
+        b.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(QImage::Format_RGB32);
     double total = 0;
     int windows = 0;
     for (int y = 0; y + kWindow <= size.height(); y += kStep) {

@@ -45,7 +45,8 @@ std::vector<int> StoredRowOrder(int height, bool interlaced) {
     std::vector<int> rows;
     const int starts[] = {0, 4, 2, 1}, steps[] = {8, 8, 4, 2};
     for (int pass = 0; pass < (interlaced ? 4 : 1); ++pass) {
-        for (int row = interlaced ? starts[pass] : 0; row < height; row += interlaced ? steps[pass] : 1) rows.push_back(row);
+        for (int row = interlaced ? starts[pass] : 0; row < height; row += interlaced ? steps[pass] : 1)
+            rows.push_back(row);
     }
     return rows;
 }
@@ -55,10 +56,12 @@ void PutFrame(GifFileType* gif, FrameSpec frame) {
     ColorMapObject* local = MapOf(frame.local);
     EGifPutImageDesc(gif, frame.left, frame.top, frame.width, frame.height, frame.interlaced, local);
     GifFreeMapObject(local);
-    for (int row : StoredRowOrder(frame.height, frame.interlaced)) EGifPutLine(gif, frame.pixels.data() + row * frame.width, frame.width);
+    for (int row : StoredRowOrder(frame.height, frame.interlaced))
+        EGifPutLine(gif, frame.pixels.data() + row * frame.width, frame.width);
 }
 
-QByteArray EncodedGif(int width, int height, const std::vector<GifColorType>& global, const std::vector<FrameSpec>& frames) {
+QByteArray EncodedGif(int width, int height, const std::vector<GifColorType>& global,
+                      const std::vector<FrameSpec>& frames) {
     QByteArray bytes;
     int error = 0;
     GifFileType* gif = EGifOpen(&bytes, WriteToArray, &error);
@@ -133,7 +136,8 @@ TEST(GIFImage, PixelsFollowTheFrameAndItsPalette) {
     for (int y = 0; y < 11; ++y) {
         for (int x = 0; x < 4; ++x) {
             const int index = frame.pixels[size_t(y * 4 + x)];
-            EXPECT_EQ(image.pixel(x, y), index == 3 ? qRgba(0, 0, 0, 0) : Colour(kGlobal[size_t(index)])) << x << "," << y;
+            EXPECT_EQ(image.pixel(x, y), index == 3 ? qRgba(0, 0, 0, 0) : Colour(kGlobal[size_t(index)]))
+                << x << "," << y;
         }
     }
 }
@@ -167,7 +171,8 @@ TEST(GIFImage, FrameReachingPastTheScreenIsClipped) {
 TEST(GIFImage, IndexBeyondTheColourMapIsBlack) {
     FrameSpec frame = Frame(0, 0, 2, 1);
     frame.pixels = {1, 3};
-    const QByteArray bytes = WithShorterGlobalMap(EncodedGif(2, 1, {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}, {10, 11, 12}}, {frame}), 2);
+    const QByteArray bytes =
+        WithShorterGlobalMap(EncodedGif(2, 1, {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}, {10, 11, 12}}, {frame}), 2);
     const QImage image = Loaded<TGIFImage>(bytes).ToImage();
     EXPECT_EQ(image.pixel(0, 0), qRgb(4, 5, 6));
     EXPECT_EQ(image.pixel(1, 0), qRgb(0, 0, 0));
@@ -190,7 +195,8 @@ TEST(GIFImage, RefusesWithGiflibsMessage) {
     small.pixels = {0};
     QByteArray hugeFrame = EncodedGif(1, 1, kGlobal, {small});
     const qsizetype descriptor = hugeFrame.indexOf(',');
-    hugeFrame[descriptor + 5] = hugeFrame[descriptor + 6] = hugeFrame[descriptor + 7] = hugeFrame[descriptor + 8] = char(0xFF);
+    hugeFrame[descriptor + 5] = hugeFrame[descriptor + 6] = hugeFrame[descriptor + 7] = hugeFrame[descriptor + 8] =
+        char(0xFF);
     const struct {
         const char* name;
         QByteArray bytes;

@@ -63,10 +63,11 @@ TEST_P(MetafileAgreement, OurDrawingLooksLikeTheReferenceRenderings) {
     EXPECT_GE(withInkscape, c.withInkscape);
 }
 
-INSTANTIATE_TEST_SUITE_P(Writers, MetafileAgreement,
-                         testing::Values(AgreementCase{"libreoffice.emf", 0.9, 0.95}, AgreementCase{"libreoffice.wmf", 0.9, 0.95},
-                                         AgreementCase{"inkscape.emf", 0.92, 0.94}, AgreementCase{"inkscape.wmf", 0.93, 0.95},
-                                         AgreementCase{"gnuplot.emf", 0.83, 0.77}, AgreementCase{"fig2dev.emf", 0.9, 0.94}));
+INSTANTIATE_TEST_SUITE_P(
+    Writers, MetafileAgreement,
+    testing::Values(AgreementCase{"libreoffice.emf", 0.9, 0.95}, AgreementCase{"libreoffice.wmf", 0.9, 0.95},
+                    AgreementCase{"inkscape.emf", 0.92, 0.94}, AgreementCase{"inkscape.wmf", 0.93, 0.95},
+                    AgreementCase{"gnuplot.emf", 0.83, 0.77}, AgreementCase{"fig2dev.emf", 0.9, 0.94}));
 
 TEST(PictureAgreement, SeesThroughAntiAliasingButNotThroughMissingDrawing) {
     const auto draw = [](bool smooth, bool withCircle) {

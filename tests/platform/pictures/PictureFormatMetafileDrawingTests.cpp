@@ -17,6 +17,7 @@ constexpr QRgb kRedPixel = qRgb(255, 0, 0), kGreenPixel = qRgb(0, 255, 0), kBlue
 constexpr int64_t kNullPen = 0x80000008, kNullBrush = 0x80000005;
 
 // Record types of enhanced metafiles.
+// clang-format off
 enum : int {
     kPolyBezier16 = 85, kPolyBezierTo16 = 88, kMoveTo = 27, kLineTo = 54, kRectangle = 43, kEllipse = 42, kSelect = 37,
     kCreatePen = 38, kCreateBrush = 39, kSetPolyFillMode = 19, kSetRop2 = 20, kSetBkMode = 18, kSetBkColor = 25,
@@ -27,16 +28,20 @@ enum : int {
     kStretchDiBits = 81, kFont = 82, kTextOutW = 84, kDibPatternBrush = 94, kExtCreatePen = 95, kAlphaBlend = 114,
     kTransparentBlt = 116, kGradientFill = 118,
 };
+// clang-format on
 
 struct Probe {
     QPoint at;
     QRgb colour;
 };
 
-QImage DrawnEmf(const EmfRecords& records) { return Drawn(Loaded<TMetafile>(records.Bytes(2540, 2540)), QSize(96, 96)); }
+QImage DrawnEmf(const EmfRecords& records) {
+    return Drawn(Loaded<TMetafile>(records.Bytes(2540, 2540)), QSize(96, 96));
+}
 
 void ExpectProbes(const QImage& image, const std::vector<Probe>& probes) {
-    for (const Probe& probe : probes) EXPECT_EQ(image.pixel(probe.at), probe.colour) << probe.at.x() << "," << probe.at.y();
+    for (const Probe& probe : probes)
+        EXPECT_EQ(image.pixel(probe.at), probe.colour) << probe.at.x() << "," << probe.at.y();
 }
 
 // Whether a pixel of that colour lies within radius of point: for thin curves, whose exact pixels
@@ -89,17 +94,28 @@ TEST(MetafileDrawing, PathsAreBuiltThenFilledStrokedOrClippedTo) {
     EmfRecords unfilled;
     unfilled.FillWith(kRed).Add(kBeginPath, {}).Add(kRectangle, {0, 0, 96, 96}).Add(kEndPath, {});
     EmfRecords aborted;
-    aborted.FillWith(kRed).Add(kBeginPath, {}).Add(kRectangle, {0, 0, 96, 96}).Add(kAbortPath, {}).Add(kFillPath, {0, 0, 0, 0});
+    aborted.FillWith(kRed)
+        .Add(kBeginPath, {})
+        .Add(kRectangle, {0, 0, 96, 96})
+        .Add(kAbortPath, {})
+        .Add(kFillPath, {0, 0, 0, 0});
     const auto nested = [](int fillMode) {
         EmfRecords records;
         records.FillWith(kRed).Add(kSetPolyFillMode, {fillMode}).Add(kBeginPath, {}).Add(kRectangle, {10, 10, 86, 86});
         return records.Add(kRectangle, {30, 30, 66, 66}).Add(kEndPath, {}).Add(kFillPath, {0, 0, 0, 0});
     };
     EmfRecords clipped;
-    clipped.FillWith(kRed).Add(kBeginPath, {}).Add(kEllipse, {0, 0, 48, 96}).Add(kEndPath, {}).Add(kSelectClipPath, {1});
+    clipped.FillWith(kRed)
+        .Add(kBeginPath, {})
+        .Add(kEllipse, {0, 0, 48, 96})
+        .Add(kEndPath, {})
+        .Add(kSelectClipPath, {1});
     clipped.Add(kRectangle, {0, 0, 96, 96});
     EmfRecords curved;
-    curved.FillWith(kRed).Add(kBeginPath, {}).Add(kMoveTo, {10, 80}).Add(kPolyBezierTo16, {0, 0, 0, 0, 3, 10 | 10 << 16, 86 | 10 << 16, 86 | 80 << 16});
+    curved.FillWith(kRed)
+        .Add(kBeginPath, {})
+        .Add(kMoveTo, {10, 80})
+        .Add(kPolyBezierTo16, {0, 0, 0, 0, 3, 10 | 10 << 16, 86 | 10 << 16, 86 | 80 << 16});
     curved.Add(kCloseFigure, {}).Add(kEndPath, {}).Add(kFillPath, {0, 0, 0, 0});
     ExpectCases({
         {"filled triangle", filled, {{{70, 20}, kRedPixel}, {{20, 70}, kWhitePixel}}},
@@ -108,8 +124,12 @@ TEST(MetafileDrawing, PathsAreBuiltThenFilledStrokedOrClippedTo) {
         {"alternate fill leaves the hole", nested(1), {{{20, 20}, kRedPixel}, {{48, 48}, kWhitePixel}}},
         {"winding fill fills it", nested(2), {{{20, 20}, kRedPixel}, {{48, 48}, kRedPixel}}},
         {"stroked", Square(RedShapesBlueOutlines(), kStrokePath), {{{20, 48}, kBluePixel}, {{48, 48}, kWhitePixel}}},
-        {"stroked and filled", Square(RedShapesBlueOutlines(), kStrokeAndFillPath), {{{20, 48}, kBluePixel}, {{48, 48}, kRedPixel}}},
-        {"filled without outline", Square(RedShapesBlueOutlines(), kFillPath), {{{20, 48}, kRedPixel}, {{48, 48}, kRedPixel}}},
+        {"stroked and filled",
+         Square(RedShapesBlueOutlines(), kStrokeAndFillPath),
+         {{{20, 48}, kBluePixel}, {{48, 48}, kRedPixel}}},
+        {"filled without outline",
+         Square(RedShapesBlueOutlines(), kFillPath),
+         {{{20, 48}, kRedPixel}, {{48, 48}, kRedPixel}}},
         {"clipped to the path", clipped, {{{24, 48}, kRedPixel}, {{70, 48}, kWhitePixel}, {{3, 3}, kWhitePixel}}},
         {"Bézier from the position", curved, {{{48, 30}, kRedPixel}, {{48, 90}, kWhitePixel}, {{12, 20}, kWhitePixel}}},
     });
@@ -149,8 +169,10 @@ TEST(MetafileDrawing, CurvesArcsChordsAndPiesFollowTheArcDirection) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const QImage image = DrawnEmf(c.records);
-        for (const QPoint& point : c.blue) EXPECT_TRUE(ColourNear(image, point, kBluePixel)) << point.x() << "," << point.y();
-        for (const QPoint& point : c.notBlue) EXPECT_FALSE(ColourNear(image, point, kBluePixel)) << point.x() << "," << point.y();
+        for (const QPoint& point : c.blue)
+            EXPECT_TRUE(ColourNear(image, point, kBluePixel)) << point.x() << "," << point.y();
+        for (const QPoint& point : c.notBlue)
+            EXPECT_FALSE(ColourNear(image, point, kBluePixel)) << point.x() << "," << point.y();
     }
     ExpectCases({
         {"pie", pie, {{{60, 36}, kRedPixel}, {{68, 28}, kRedPixel}, {{36, 60}, kWhitePixel}}},
@@ -164,46 +186,87 @@ const QByteArray kInfo = kFourColours.left(40), kBits = kFourColours.mid(40);
 
 // StretchDIBits: bounds, destination, source, the bitmap's offsets and sizes, usage, raster
 // operation, destination size, then the bitmap.
-QByteArray StretchDiBits(int x, int y, int width, int height, const QByteArray& info, const QByteArray& bits, int64_t rop = 0x00CC0020) {
-    return Words32({0, 0, 0, 0, x, y, 0, 0, 2, 2, 80, info.size(), 80 + info.size(), bits.size(), 0, rop, width, height}) + info + bits;
+QByteArray StretchDiBits(int x, int y, int width, int height, const QByteArray& info, const QByteArray& bits,
+                         int64_t rop = 0x00CC0020) {
+    return Words32(
+               {0, 0, 0, 0, x, y, 0, 0, 2, 2, 80, info.size(), 80 + info.size(), bits.size(), 0, rop, width, height}) +
+           info + bits;
 }
 
 // BitBlt, StretchBlt, AlphaBlend and TransparentBlt: destination, operation (or blend, or colour),
 // source origin and transform, background, usage, offsets and sizes, source size, then the bitmap.
-QByteArray Blt(int type, int x, int y, int width, int height, int64_t operation, const QByteArray& info, const QByteArray& bits) {
+QByteArray Blt(int type, int x, int y, int width, int height, int64_t operation, const QByteArray& info,
+               const QByteArray& bits) {
     const int64_t offset = type == kBitBlt ? 100 : 108;
-    QByteArray parameters = Words32({0, 0, 0, 0, x, y, width, height, operation, 0, 0, FloatBits(1), 0, 0, FloatBits(1), 0, 0, 0, 0,
-                                     info.isEmpty() ? 0 : offset, info.size(), info.isEmpty() ? 0 : offset + info.size(), bits.size()});
+    QByteArray parameters = Words32({0,
+                                     0,
+                                     0,
+                                     0,
+                                     x,
+                                     y,
+                                     width,
+                                     height,
+                                     operation,
+                                     0,
+                                     0,
+                                     FloatBits(1),
+                                     0,
+                                     0,
+                                     FloatBits(1),
+                                     0,
+                                     0,
+                                     0,
+                                     0,
+                                     info.isEmpty() ? 0 : offset,
+                                     info.size(),
+                                     info.isEmpty() ? 0 : offset + info.size(),
+                                     bits.size()});
     if (type != kBitBlt) parameters += Words32({2, 2});
     return parameters + info + bits;
 }
 
 TEST(MetafileDrawing, EmbeddedBitmapsGoThroughTheDibReader) {
-    const std::vector<Probe> quadrants{{{28, 28}, kRedPixel}, {{68, 28}, kGreenPixel}, {{28, 68}, kBluePixel}, {{68, 68}, kWhitePixel}};
+    const std::vector<Probe> quadrants{
+        {{28, 28}, kRedPixel}, {{68, 28}, kGreenPixel}, {{28, 68}, kBluePixel}, {{68, 68}, kWhitePixel}};
     EmfRecords stretched, mirrored, stretchBlt, pattern, transparent, toDevice, damaged;
     stretched.Raw(kStretchDiBits, StretchDiBits(8, 8, 80, 80, kInfo, kBits));
     mirrored.Raw(kStretchDiBits, StretchDiBits(88, 8, -80, 80, kInfo, kBits));
     stretchBlt.Raw(kStretchBlt, Blt(kStretchBlt, 8, 8, 80, 80, 0x00CC0020, kInfo, kBits));
     pattern.FillWith(kRed).Raw(kBitBlt, Blt(kBitBlt, 10, 10, 40, 40, 0x00F00021, {}, {}));
-    transparent.FillWith(kBlue).Add(kRectangle, {0, 0, 96, 96}).Raw(kTransparentBlt, Blt(kTransparentBlt, 8, 8, 80, 80, 0xFFFFFF, kInfo, kBits));
-    toDevice.Raw(kSetDiBitsToDevice, Words32({0, 0, 0, 0, 10, 10, 0, 0, 2, 2, 76, kInfo.size(), 76 + kInfo.size(), kBits.size(), 0, 0, 2}) + kInfo + kBits);
+    transparent.FillWith(kBlue)
+        .Add(kRectangle, {0, 0, 96, 96})
+        .Raw(kTransparentBlt, Blt(kTransparentBlt, 8, 8, 80, 80, 0xFFFFFF, kInfo, kBits));
+    toDevice.Raw(kSetDiBitsToDevice,
+                 Words32({0, 0, 0, 0, 10, 10, 0, 0, 2, 2, 76, kInfo.size(), 76 + kInfo.size(), kBits.size(), 0, 0, 2}) +
+                     kInfo + kBits);
     // 3000 x 3000 pixels in a few run-length codes: beyond what a metafile's bitmaps may take together.
     EmfRecords huge;
     const QByteArray hugeInfo = Words32({40, 3000, 3000}) + Words16({1, 8}) + Words32({1, 4, 0, 0, 1, 0, 0x0000FF});
-    huge.Raw(kStretchDiBits, StretchDiBits(0, 0, 96, 96, hugeInfo, QByteArray("\x00\x01\x00\x00", 4))).FillWith(kGreen).Add(kRectangle, {0, 0, 10, 10});
+    huge.Raw(kStretchDiBits, StretchDiBits(0, 0, 96, 96, hugeInfo, QByteArray("\x00\x01\x00\x00", 4)))
+        .FillWith(kGreen)
+        .Add(kRectangle, {0, 0, 10, 10});
     QByteArray sevenBits = kInfo;
     sevenBits[14] = 7;
-    damaged.Raw(kStretchDiBits, StretchDiBits(0, 0, 96, 96, sevenBits, kBits)).FillWith(kGreen).Add(kRectangle, {0, 0, 10, 10});
+    damaged.Raw(kStretchDiBits, StretchDiBits(0, 0, 96, 96, sevenBits, kBits))
+        .FillWith(kGreen)
+        .Add(kRectangle, {0, 0, 10, 10});
     pattern.Raw(kDibPatternBrush, Words32({3, 0, 32, kInfo.size(), 32 + kInfo.size(), kBits.size()}) + kInfo + kBits);
     pattern.Add(kSelect, {3}).Add(kRectangle, {60, 60, 96, 96});
     ExpectCases({
         {"stretched, rows bottom-up", stretched, quadrants},
         {"mirrored by a negative width", mirrored, {{{28, 28}, kGreenPixel}, {{68, 28}, kRedPixel}}},
         {"stretched from a source bitmap", stretchBlt, quadrants},
-        {"pattern blit without a source, pattern brush", pattern,
-         {{{30, 30}, kRedPixel}, {{60, 60}, kRedPixel}, {{61, 60}, kGreenPixel}, {{60, 61}, kBluePixel}, {{63, 63}, kWhitePixel}}},
+        {"pattern blit without a source, pattern brush",
+         pattern,
+         {{{30, 30}, kRedPixel},
+          {{60, 60}, kRedPixel},
+          {{61, 60}, kGreenPixel},
+          {{60, 61}, kBluePixel},
+          {{63, 63}, kWhitePixel}}},
         {"transparent colour left out", transparent, {{{28, 28}, kRedPixel}, {{68, 68}, kBluePixel}}},
-        {"one bitmap pixel to a device pixel", toDevice, {{{10, 10}, kRedPixel}, {{11, 11}, kWhitePixel}, {{12, 12}, kWhitePixel}}},
+        {"one bitmap pixel to a device pixel",
+         toDevice,
+         {{{10, 10}, kRedPixel}, {{11, 11}, kWhitePixel}, {{12, 12}, kWhitePixel}}},
         {"a bitmap the reader refuses is left out", damaged, {{{5, 5}, kGreenPixel}, {{48, 48}, kWhitePixel}}},
         {"a bitmap beyond the budget is left out", huge, {{{5, 5}, kGreenPixel}, {{48, 48}, kWhitePixel}}},
     });
@@ -215,7 +278,8 @@ TEST(MetafileDrawing, AlphaBlendUsesPerPixelAndConstantAlpha) {
     const QByteArray halfRed("\x00\x00\x80\x80", 4);
     EmfRecords perPixel, constant;
     perPixel.Raw(kAlphaBlend, Blt(kAlphaBlend, 0, 0, 96, 96, 0x01FF0000, info, halfRed));
-    constant.Raw(kAlphaBlend, Blt(kAlphaBlend, 0, 0, 96, 96, 0x00400000, Dib24(1, 1, {qRgb(0, 0, 255)}).left(40), QByteArray("\xFF\x00\x00\x00", 4)));
+    constant.Raw(kAlphaBlend, Blt(kAlphaBlend, 0, 0, 96, 96, 0x00400000, Dib24(1, 1, {qRgb(0, 0, 255)}).left(40),
+                                  QByteArray("\xFF\x00\x00\x00", 4)));
     const QRgb blended = DrawnEmf(perPixel).pixel(48, 48);
     EXPECT_EQ(qRed(blended), 255);
     EXPECT_NEAR(qGreen(blended), 127, 2);
@@ -238,22 +302,35 @@ TEST(MetafileDrawing, ClippingCombinesRectanglesRegionsAndIsSavedWithTheState) {
     excluded.FillWith(kRed).Add(kExcludeClipRect, {30, 30, 66, 66}).Add(kRectangle, {0, 0, 96, 96});
     const QByteArray twoSquares = Region({QRect(0, 0, 40, 40), QRect(56, 56, 40, 40)});
     EmfRecords region;
-    region.FillWith(kRed).Raw(kExtSelectClipRgn, Words32({twoSquares.size(), 5}) + twoSquares).Add(kRectangle, {0, 0, 96, 96});
+    region.FillWith(kRed)
+        .Raw(kExtSelectClipRgn, Words32({twoSquares.size(), 5}) + twoSquares)
+        .Add(kRectangle, {0, 0, 96, 96});
     EmfRecords offset;
-    offset.FillWith(kRed).Raw(kExtSelectClipRgn, Words32({twoSquares.size(), 5}) + twoSquares).Add(kOffsetClipRgn, {10, 0});
+    offset.FillWith(kRed)
+        .Raw(kExtSelectClipRgn, Words32({twoSquares.size(), 5}) + twoSquares)
+        .Add(kOffsetClipRgn, {10, 0});
     offset.Add(kRectangle, {0, 0, 96, 96});
     EmfRecords reset;
-    reset.FillWith(kRed).Add(kIntersectClipRect, {0, 0, 10, 10}).Add(kExtSelectClipRgn, {0, 5}).Add(kRectangle, {0, 0, 96, 96});
+    reset.FillWith(kRed)
+        .Add(kIntersectClipRect, {0, 0, 10, 10})
+        .Add(kExtSelectClipRgn, {0, 5})
+        .Add(kRectangle, {0, 0, 96, 96});
     EmfRecords xored;
-    xored.FillWith(kRed).Add(kIntersectClipRect, {0, 0, 60, 96}).Raw(kExtSelectClipRgn, Words32({twoSquares.size(), 3}) + twoSquares);
+    xored.FillWith(kRed)
+        .Add(kIntersectClipRect, {0, 0, 60, 96})
+        .Raw(kExtSelectClipRgn, Words32({twoSquares.size(), 3}) + twoSquares);
     xored.Add(kRectangle, {0, 0, 96, 96});
     ExpectCases({
         {"restored after drawing", saved, {{{20, 30}, kRedPixel}, {{70, 30}, kWhitePixel}, {{70, 90}, kRedPixel}}},
         {"excluded rectangle", excluded, {{{48, 48}, kWhitePixel}, {{10, 10}, kRedPixel}}},
-        {"region", region, {{{20, 20}, kRedPixel}, {{70, 70}, kRedPixel}, {{70, 20}, kWhitePixel}, {{48, 48}, kWhitePixel}}},
+        {"region",
+         region,
+         {{{20, 20}, kRedPixel}, {{70, 70}, kRedPixel}, {{70, 20}, kWhitePixel}, {{48, 48}, kWhitePixel}}},
         {"region moved", offset, {{{5, 20}, kWhitePixel}, {{45, 20}, kRedPixel}}},
         {"region removed", reset, {{{70, 70}, kRedPixel}}},
-        {"exclusive or", xored, {{{20, 20}, kWhitePixel}, {{20, 50}, kRedPixel}, {{58, 70}, kWhitePixel}, {{70, 70}, kRedPixel}}},
+        {"exclusive or",
+         xored,
+         {{{20, 20}, kWhitePixel}, {{20, 50}, kRedPixel}, {{58, 70}, kWhitePixel}, {{70, 70}, kRedPixel}}},
     });
 }
 
@@ -297,7 +374,8 @@ TEST(MetafileDrawing, ClippingInsideAPictureNeverReachesOutsideItsBox) {
         EXPECT_NE(canvas.pixel(100, 100), kWhitePixel);
         int outside = 0;
         for (int y = 0; y < canvas.height(); ++y)
-            for (int x = 0; x < canvas.width(); ++x) outside += !box.contains(x, y) && canvas.pixel(x, y) != kWhitePixel;
+            for (int x = 0; x < canvas.width(); ++x)
+                outside += !box.contains(x, y) && canvas.pixel(x, y) != kWhitePixel;
         EXPECT_EQ(outside, 0);
     }
 }
@@ -319,7 +397,8 @@ TEST(MetafileDrawing, TextKeepsItsBoxAdvancesAndEscapement) {
     const QImage opaqueImage = DrawnEmf(opaque);
     EXPECT_EQ(opaqueImage.pixel(30, 20), kGreenPixel);
     EXPECT_EQ(opaqueImage.pixel(60, 20), kWhitePixel);
-    const QRect plainInk = InkBox(DrawnEmf(plain)), spreadInk = InkBox(DrawnEmf(spread)), upwardInk = InkBox(DrawnEmf(upward));
+    const QRect plainInk = InkBox(DrawnEmf(plain)), spreadInk = InkBox(DrawnEmf(spread)),
+                upwardInk = InkBox(DrawnEmf(upward));
     ASSERT_FALSE(plainInk.isEmpty());
     EXPECT_LT(plainInk.width(), 30);
     EXPECT_GT(spreadInk.width(), 55);
@@ -379,9 +458,9 @@ TEST(MetafileDrawing, PensBrushesAndRop2) {
         for (int i = 0; i < times; ++i) records.Add(kRectangle, {10, 10, 86, 86});
         return DrawnEmf(records).pixel(48, 48);
     };
-    EXPECT_EQ(withRop2(13, 1), kRedPixel);    // R2_COPYPEN
-    EXPECT_EQ(withRop2(6, 1), kBlackPixel);   // R2_NOT turns white black
-    EXPECT_EQ(withRop2(7, 2), kWhitePixel);   // R2_XORPEN twice undoes itself
+    EXPECT_EQ(withRop2(13, 1), kRedPixel);   // R2_COPYPEN
+    EXPECT_EQ(withRop2(6, 1), kBlackPixel);  // R2_NOT turns white black
+    EXPECT_EQ(withRop2(7, 2), kWhitePixel);  // R2_XORPEN twice undoes itself
     EXPECT_EQ(withRop2(7, 1), qRgb(0, 255, 255));
     EXPECT_EQ(withRop2(11, 1), kWhitePixel);  // R2_NOP
 }
@@ -392,7 +471,8 @@ TEST(MetafileDrawing, GradientFillsRectanglesAndTriangles) {
         return Words32({x, y, int64_t(qRed(colour)) << 8 | int64_t(qGreen(colour)) << 24, int64_t(qBlue(colour)) << 8});
     };
     EmfRecords rectangle;
-    rectangle.Raw(kGradientFill, Words32({0, 0, 0, 0, 2, 1, 0}) + vertex(0, 0, kRedPixel) + vertex(96, 96, kBluePixel) + Words32({0, 1}));
+    rectangle.Raw(kGradientFill, Words32({0, 0, 0, 0, 2, 1, 0}) + vertex(0, 0, kRedPixel) + vertex(96, 96, kBluePixel) +
+                                     Words32({0, 1}));
     EmfRecords triangle;
     triangle.Raw(kGradientFill, Words32({0, 0, 0, 0, 3, 1, 2}) + vertex(0, 0, kRedPixel) + vertex(96, 0, kGreenPixel) +
                                     vertex(0, 96, kBluePixel) + Words32({0, 1, 2}));

@@ -20,7 +20,8 @@ TEST(Metafile, PlaceableSizeComesFromItsBoundingBoxAt96Dpi) {
     const struct {
         int right, bottom, unitsPerInch;
         QSize pixels;
-    } cases[] = {{1440, 720, 1440, {96, 48}}, {1000, 500, 1000, {96, 48}}, {100, 30, 96, {100, 30}}, {25, 10, 576, {4, 2}}};
+    } cases[] = {
+        {1440, 720, 1440, {96, 48}}, {1000, 500, 1000, {96, 48}}, {100, 30, 96, {100, 30}}, {25, 10, 576, {4, 2}}};
     for (const auto& c : cases) {
         const TMetafile picture = Loaded<TMetafile>(WmfRecords().Placeable(0, 0, c.right, c.bottom, c.unitsPerInch));
         EXPECT_EQ(QSize(picture.Width(), picture.Height()), c.pixels) << c.right << "/" << c.unitsPerInch;
@@ -53,7 +54,13 @@ TEST(Metafile, StandardWmfTakesItsSizeFromTheWindow) {
 
 TEST(Metafile, WmfObjectTakesTheLowestFreeSlot) {
     WmfRecords records;
-    records.Add(0x020C, {10, 10}).Brush(kRed).Brush(kBlue).Add(0x01F0, {0}).Brush(kGreen).Add(0x012D, {0}).Add(0x041B, {10, 10, 0, 0});
+    records.Add(0x020C, {10, 10})
+        .Brush(kRed)
+        .Brush(kBlue)
+        .Add(0x01F0, {0})
+        .Brush(kGreen)
+        .Add(0x012D, {0})
+        .Add(0x041B, {10, 10, 0, 0});
     const QImage image = Drawn(Loaded<TMetafile>(records.Standard()), QSize(10, 10));
     EXPECT_EQ(image.pixel(5, 5), qRgb(0, 255, 0));
 }
@@ -106,8 +113,8 @@ TEST(Metafile, EnhancedSizeAndMapping) {
 TEST(Metafile, EnhancedPolygons) {
     EmfRecords records;
     records.FillWith(kBlue).Add(86, {0, 0, 0, 0, 3, 0 | 0 << 16, 96 | 0 << 16, 0 | 48 << 16});
-    records.Add(91, {0, 0, 0, 0, 2, 8, 4, 4, 60 | 30 << 16, 90 | 30 << 16, 90 | 45 << 16, 60 | 45 << 16,
-                     70 | 33 << 16, 80 | 33 << 16, 80 | 42 << 16, 70 | 42 << 16});
+    records.Add(91, {0, 0, 0, 0, 2, 8, 4, 4, 60 | 30 << 16, 90 | 30 << 16, 90 | 45 << 16, 60 | 45 << 16, 70 | 33 << 16,
+                     80 | 33 << 16, 80 | 42 << 16, 70 | 42 << 16});
     const QImage image = Drawn(Loaded<TMetafile>(records.Bytes(2540, 1270)), QSize(96, 48));
     EXPECT_EQ(image.pixel(10, 10), qRgb(0, 0, 255));
     EXPECT_EQ(image.pixel(62, 32), qRgb(0, 0, 255));

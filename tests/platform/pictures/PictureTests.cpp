@@ -102,11 +102,11 @@ TEST(Picture, TellsItsOwnerAboutChangesOfItsBitmapToo) {
     TPicture picture;
     int changes = 0;
     picture.SetOnChange([&] { ++changes; });
-    TBitmap* bitmap = picture.Bitmap();  // 1: a new bitmap
+    TBitmap* bitmap = picture.Bitmap();       // 1: a new bitmap
     bitmap->LoadFromResourceName("PALETTE");  // 2
-    picture.Assign(bitmap);  // 3: a copy replaces it
-    picture.Bitmap()->SetSize(1, 1);  // 4
-    picture.Assign(nullptr);  // 5
+    picture.Assign(bitmap);                   // 3: a copy replaces it
+    picture.Bitmap()->SetSize(1, 1);          // 4
+    picture.Assign(nullptr);                  // 5
     EXPECT_EQ(changes, 5);
     EXPECT_EQ(picture.Graphic(), nullptr);
 }
@@ -127,18 +127,15 @@ TEST_P(PictureFromResource, RecognisesTheFormatByItsBytes) {
     EXPECT_EQ(picture.Graphic()->ClassName(), GetParam().className);
 }
 
-INSTANTIATE_TEST_SUITE_P(Stored, PictureFromResource,
-                         testing::Values(ResourceCase{":/BITMAP/PALETTE", "TBitmap"},
-                                         ResourceCase{":/STORED/ICON", "TIcon"},
-                                         ResourceCase{":/STORED/JPEG", "TJPEGImage"},
-                                         ResourceCase{":/STORED/GIF", "TGIFImage"},
-                                         ResourceCase{":/STORED/WMF", "TMetafile"},
-                                         ResourceCase{":/STORED/EMF", "TMetafile"}));
+INSTANTIATE_TEST_SUITE_P(
+    Stored, PictureFromResource,
+    testing::Values(ResourceCase{":/BITMAP/PALETTE", "TBitmap"}, ResourceCase{":/STORED/ICON", "TIcon"},
+                    ResourceCase{":/STORED/JPEG", "TJPEGImage"}, ResourceCase{":/STORED/GIF", "TGIFImage"},
+                    ResourceCase{":/STORED/WMF", "TMetafile"}, ResourceCase{":/STORED/EMF", "TMetafile"}));
 
 TEST(Picture, ResourceOfNoPictureFormatOrMissingIsReported) {
     TPicture picture;
-    EXPECT_EQ(MessageOf<EInvalidGraphic>([&] { picture.LoadFromResource(":/STORED/TEXT"); }),
-              "Unknown picture format");
+    EXPECT_EQ(MessageOf<EInvalidGraphic>([&] { picture.LoadFromResource(":/STORED/TEXT"); }), "Unknown picture format");
     EXPECT_EQ(MessageOf<EResNotFound>([&] { picture.LoadFromResource(":/STORED/NONE"); }),
               "Resource :/STORED/NONE not found");
     EXPECT_EQ(picture.Graphic(), nullptr);

@@ -62,7 +62,9 @@ TEST(PlainTextParagraphs, RunsWithoutSpacesBreakEveryFewCharacters) {
         std::vector<QString> paragraphs;
     };
     const std::vector<Case> cases = {
-        {"past the break budget, a space", "abcdefghijklmn opqrstuvw", {QString("abcd%1efgh%1ijkl mn opqr stuv w").arg(br)}},
+        {"past the break budget, a space",
+         "abcdefghijklmn opqrstuvw",
+         {QString("abcd%1efgh%1ijkl mn opqr stuv w").arg(br)}},
         {"a line end and a space start a new run", "abcdef\ngh ijkl", {QString("abcd%1ef%1gh ijkl").arg(br)}},
         {"NUL is no part of a run", QString("ab") + QChar(0) + "cd", {"abcd"}},
     };

@@ -43,7 +43,8 @@ TEST(RtfConstructs, TextBoxesStandInFramesWhereTheyAreAnchored) {
     };
     const std::vector<BoxCase> cases = {
         // The shape's result, an old drawing object with the same text for older readers, is skipped.
-        {"textbox-shape.rtf", "Before the box.\nAnchor\nBox title\nBox text.\n after it.\nLast line.\n",
+        {"textbox-shape.rtf",
+         "Before the box.\nAnchor\nBox title\nBox text.\n after it.\nLast line.\n",
          {"Box title\nBox text."}},
         {"drawing-textbox.rtf", "Before.\nOld box text.\n After.\n", {"Old box text."}},
         // A frame's paragraph is positioned on the page; on one continuous page it stays in the flow.
@@ -67,13 +68,18 @@ TEST(RtfConstructs, TextBoxesInline) {
         int frames;
     };
     const std::vector<InlineCase> cases = {
-        {"a box opening its paragraph leaves no empty line before it", "{\\rtf1 a\\par{\\shp{\\*\\shpinst{\\shptxt b}}}c}", "a\nb\nc", 1},
-        {"a box ending its paragraph leaves no empty line after it", "{\\rtf1 a{\\shp{\\*\\shpinst{\\shptxt b}}}\\par c}", "a\nb\nc", 1},
-        {"a box in a table cell stays in its cell", "{\\rtf1\\intbl x{\\shp{\\*\\shpinst{\\shptxt b}}}\\cell\\row}", "\nx\nb\n\n", 1},
+        {"a box opening its paragraph leaves no empty line before it",
+         "{\\rtf1 a\\par{\\shp{\\*\\shpinst{\\shptxt b}}}c}", "a\nb\nc", 1},
+        {"a box ending its paragraph leaves no empty line after it",
+         "{\\rtf1 a{\\shp{\\*\\shpinst{\\shptxt b}}}\\par c}", "a\nb\nc", 1},
+        {"a box in a table cell stays in its cell", "{\\rtf1\\intbl x{\\shp{\\*\\shpinst{\\shptxt b}}}\\cell\\row}",
+         "\nx\nb\n\n", 1},
         {"a shape without text is no box", "{\\rtf1 a{\\shp{\\*\\shpinst{\\sp{\\sn fFilled}{\\sv 1}}}}b}", "ab", 0},
-        {"a box's tables become paragraphs", "{\\rtf1{\\shp{\\*\\shpinst{\\shptxt\\intbl x\\cell y\\cell\\row}}}}", "\nx\ny\n", 1},
+        {"a box's tables become paragraphs", "{\\rtf1{\\shp{\\*\\shpinst{\\shptxt\\intbl x\\cell y\\cell\\row}}}}",
+         "\nx\ny\n", 1},
         {"a box left open at the end", "{\\rtf1 a{\\shp{\\*\\shpinst{\\shptxt b", "a\nb\n", 1},
-        {"a note begun in the document's own group ends with it, where it stands", "{\\rtf1 a\\footnote b}", "a\nb\n", 1},
+        {"a note begun in the document's own group ends with it, where it stands", "{\\rtf1 a\\footnote b}", "a\nb\n",
+         1},
     };
     for (const InlineCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -82,7 +88,9 @@ TEST(RtfConstructs, TextBoxesInline) {
         int frames = 0;
         for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
             QTextFrame* frame = QTextCursor(block).currentFrame();
-            if (block == frame->firstCursorPosition().block() && frame != document->rootFrame() && !qobject_cast<QTextTable*>(frame)) ++frames;
+            if (block == frame->firstCursorPosition().block() && frame != document->rootFrame() &&
+                !qobject_cast<QTextTable*>(frame))
+                ++frames;
         }
         EXPECT_EQ(frames, c.frames);
     }
@@ -92,8 +100,9 @@ TEST(RtfConstructs, NotesFollowTheTextNumberedAfterASeparator) {
     const auto document = ReadFixture("notes.rtf");
     // Footnotes first, then endnotes, each kind numbered in its own style (here lower roman); a note
     // with a mark of its own keeps it.
-    EXPECT_EQ(TextOf(*document), "The bet pays four times1 the stake.\nSeven is special* here.\nEnds herei.\n"
-                                 "\n1 When the sum equals the number.\n* A mark of its own.\ni An endnote.");
+    EXPECT_EQ(TextOf(*document),
+              "The bet pays four times1 the stake.\nSeven is special* here.\nEnds herei.\n"
+              "\n1 When the sum equals the number.\n* A mark of its own.\ni An endnote.");
     QTextCursor mark = document->find("times1");
     mark.setPosition(mark.position() - 1);
     mark.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
@@ -122,9 +131,10 @@ TEST(RtfConstructs, ListLabelsMadeFromTheListTable) {
     const auto document = ReadFixture("lists.rtf");
     // Decimal, letters, roman with the number of the level above, a symbol font's bullet; a level
     // starts anew after a higher one; an override of another list, and one that starts at five.
-    EXPECT_EQ(TextOf(*document), QString::fromUtf8(
-        "1.\tFirst\na)\tLetter\nb)\tLetter again\n1.i. Roman\n•\tBullet\n2.\tSecond\na)\tLetter restarted\n"
-        "I.\tUpper roman\nII.\tUpper roman two\nV.\tRestarted at five\n9.\tWritten label wins\n"));
+    EXPECT_EQ(TextOf(*document),
+              QString::fromUtf8(
+                  "1.\tFirst\na)\tLetter\nb)\tLetter again\n1.i. Roman\n•\tBullet\n2.\tSecond\na)\tLetter restarted\n"
+                  "I.\tUpper roman\nII.\tUpper roman two\nV.\tRestarted at five\n9.\tWritten label wins\n"));
     // Each level's indents, where the paragraph gives none.
     const QTextBlockFormat first = BlockFormatOf(*document, "First");
     EXPECT_EQ(first.leftMargin(), 720 / 15.0);
@@ -135,8 +145,9 @@ TEST(RtfConstructs, ListLabelsMadeFromTheListTable) {
 TEST(RtfConstructs, ListLabelsOfTheOlderNumbering) {
     const auto document = ReadFixture("old-numbering.rtf");
     // A run of numbered paragraphs counts on; a paragraph without numbering ends it.
-    EXPECT_EQ(TextOf(*document), QString::fromUtf8(
-        "1.\tOne\n2.\tTwo\n•\tBullet\nPlain paragraph\n(A)\tLetter\n(X)\tWritten label wins\n"));
+    EXPECT_EQ(
+        TextOf(*document),
+        QString::fromUtf8("1.\tOne\n2.\tTwo\n•\tBullet\nPlain paragraph\n(A)\tLetter\n(X)\tWritten label wins\n"));
 }
 
 TEST(RtfConstructs, FieldsWithoutAStoredResult) {

@@ -37,26 +37,34 @@ TEST(RtfFormatting, CharacterProperties) {
         {"\\ul0", "\\ul\\ul0 X", [](auto& f) { return f.underlineStyle() == QTextCharFormat::NoUnderline; }},
         {"wavy underline", "\\ulwave X", [](auto& f) { return f.underlineStyle() == QTextCharFormat::WaveUnderline; }},
         {"strike", "\\strike X", [](auto& f) { return f.fontStrikeOut(); }},
-        {"superscript", "\\super X", [](auto& f) { return f.verticalAlignment() == QTextCharFormat::AlignSuperScript; }},
+        {"superscript", "\\super X",
+         [](auto& f) { return f.verticalAlignment() == QTextCharFormat::AlignSuperScript; }},
         {"subscript", "\\sub X", [](auto& f) { return f.verticalAlignment() == QTextCharFormat::AlignSubScript; }},
-        {"\\nosupersub", "\\super\\nosupersub X", [](auto& f) { return f.verticalAlignment() == QTextCharFormat::AlignNormal; }},
-        {"default font", "X", [](auto& f) { return f.fontFamilies().toStringList() == QStringList{"Times New Roman"}; }},
-        {"\\f picks from the font table", "\\f1 X", [](auto& f) { return f.fontFamilies().toStringList() == QStringList{"Arial"}; }},
+        {"\\nosupersub", "\\super\\nosupersub X",
+         [](auto& f) { return f.verticalAlignment() == QTextCharFormat::AlignNormal; }},
+        {"default font", "X",
+         [](auto& f) { return f.fontFamilies().toStringList() == QStringList{"Times New Roman"}; }},
+        {"\\f picks from the font table", "\\f1 X",
+         [](auto& f) { return f.fontFamilies().toStringList() == QStringList{"Arial"}; }},
         {"default size is 12 points", "X", [](auto& f) { return f.fontPointSize() == 12; }},
         {"\\fs is in half-points", "\\fs21 X", [](auto& f) { return f.fontPointSize() == 10.5; }},
-        {"\\cf picks from the colour table", "\\cf1 X", [](auto& f) { return f.foreground().color() == QColor(255, 0, 0); }},
-        {"\\cf0 is the automatic colour", "\\cf1\\cf0 X", [](auto& f) { return f.foreground().style() == Qt::NoBrush; }},
+        {"\\cf picks from the colour table", "\\cf1 X",
+         [](auto& f) { return f.foreground().color() == QColor(255, 0, 0); }},
+        {"\\cf0 is the automatic colour", "\\cf1\\cf0 X",
+         [](auto& f) { return f.foreground().style() == Qt::NoBrush; }},
         {"\\cb", "\\cb2 X", [](auto& f) { return f.background().color() == QColor(0, 0, 255); }},
         {"\\highlight", "\\highlight1 X", [](auto& f) { return f.background().color() == QColor(255, 0, 0); }},
         {"\\chcbpat", "\\chcbpat2 X", [](auto& f) { return f.background().color() == QColor(0, 0, 255); }},
         {"colour beyond the table", "\\cf9 X", [](auto& f) { return f.foreground().style() == Qt::NoBrush; }},
         {"all capitals", "\\caps X", [](auto& f) { return f.fontCapitalization() == QFont::AllUppercase; }},
-        {"\\plain resets", "\\b\\i\\ul\\f1\\fs40\\cf1\\plain X", [](auto& f) {
+        {"\\plain resets", "\\b\\i\\ul\\f1\\fs40\\cf1\\plain X",
+         [](auto& f) {
              return f.fontWeight() == QFont::Normal && !f.fontItalic() && !f.fontUnderline() &&
                     f.fontPointSize() == 12 && f.fontFamilies().toStringList() == QStringList{"Times New Roman"} &&
                     f.foreground().style() == Qt::NoBrush;
          }},
-        {"a group restores what it changed", "{\\b\\i a}X", [](auto& f) { return f.fontWeight() == QFont::Normal && !f.fontItalic(); }},
+        {"a group restores what it changed", "{\\b\\i a}X",
+         [](auto& f) { return f.fontWeight() == QFont::Normal && !f.fontItalic(); }},
         {"a group inherits", "\\b{\\i X}", [](auto& f) { return f.fontWeight() == QFont::Bold && f.fontItalic(); }},
     };
     for (const CharCase& c : cases) {
@@ -102,32 +110,36 @@ TEST(RtfFormatting, ParagraphProperties) {
         {"\\qr", "\\qr X", [](auto& f) { return f.alignment() == Qt::AlignRight; }},
         {"\\qc", "\\qc X", [](auto& f) { return f.alignment() == Qt::AlignHCenter; }},
         {"\\qj", "\\qj X", [](auto& f) { return f.alignment() == Qt::AlignJustify; }},
-        {"indents", "\\li720\\ri300\\fi-360 X", [](auto& f) {
-             return f.leftMargin() == 48 && f.rightMargin() == 20 && f.textIndent() == -24;
-         }},
-        {"space before and after", "\\sb120\\sa240 X", [](auto& f) { return f.topMargin() == 8 && f.bottomMargin() == 16; }},
-        {"line spacing as a multiple", "\\sl276\\slmult1 X", [](auto& f) {
+        {"indents", "\\li720\\ri300\\fi-360 X",
+         [](auto& f) { return f.leftMargin() == 48 && f.rightMargin() == 20 && f.textIndent() == -24; }},
+        {"space before and after", "\\sb120\\sa240 X",
+         [](auto& f) { return f.topMargin() == 8 && f.bottomMargin() == 16; }},
+        {"line spacing as a multiple", "\\sl276\\slmult1 X",
+         [](auto& f) {
              return f.lineHeightType() == QTextBlockFormat::ProportionalHeight && qRound(f.lineHeight()) == 115;
          }},
-        {"exact line spacing", "\\sl-300 X", [](auto& f) {
-             return f.lineHeightType() == QTextBlockFormat::FixedHeight && f.lineHeight() == 20;
-         }},
-        {"tab stops", "\\tx720\\tx1440 X", [](auto& f) {
-             return f.tabPositions().size() == 2 && f.tabPositions()[1].position == 96;
-         }},
+        {"exact line spacing", "\\sl-300 X",
+         [](auto& f) { return f.lineHeightType() == QTextBlockFormat::FixedHeight && f.lineHeight() == 20; }},
+        {"tab stops", "\\tx720\\tx1440 X",
+         [](auto& f) { return f.tabPositions().size() == 2 && f.tabPositions()[1].position == 96; }},
         // Qt counts tab positions from the start of the first line, here 360 twips in.
-        {"a hanging indent is a tab stop", "\\li720\\fi-360\\tx1440 X", [](auto& f) {
+        {"a hanging indent is a tab stop", "\\li720\\fi-360\\tx1440 X",
+         [](auto& f) {
              return f.tabPositions().size() == 2 && f.tabPositions()[0].position == 24 &&
                     f.tabPositions()[1].position == 72;
          }},
-        {"stops before the first line are of no use", "\\li720\\tx360 X", [](auto& f) { return f.tabPositions().isEmpty(); }},
-        {"\\pard resets", "\\qc\\li720\\pard X", [](auto& f) { return f.alignment() == Qt::AlignLeft && f.leftMargin() == 0; }},
-        {"the properties in force at \\par count", "X\\qc\\par", [](auto& f) { return f.alignment() == Qt::AlignHCenter; }},
+        {"stops before the first line are of no use", "\\li720\\tx360 X",
+         [](auto& f) { return f.tabPositions().isEmpty(); }},
+        {"\\pard resets", "\\qc\\li720\\pard X",
+         [](auto& f) { return f.alignment() == Qt::AlignLeft && f.leftMargin() == 0; }},
+        {"the properties in force at \\par count", "X\\qc\\par",
+         [](auto& f) { return f.alignment() == Qt::AlignHCenter; }},
         {"each paragraph its own", "\\qc a\\par\\pard X\\par", [](auto& f) { return f.alignment() == Qt::AlignLeft; }},
         {"the last paragraph needs no mark", "\\qr X", [](auto& f) { return f.alignment() == Qt::AlignRight; }},
         {"\\page breaks the page before the next paragraph", "a\\page X",
          [](auto& f) { return f.pageBreakPolicy() == QTextFormat::PageBreak_AlwaysBefore; }},
-        {"only before that one", "a\\page b\\par X", [](auto& f) { return f.pageBreakPolicy() == QTextFormat::PageBreak_Auto; }},
+        {"only before that one", "a\\page b\\par X",
+         [](auto& f) { return f.pageBreakPolicy() == QTextFormat::PageBreak_Auto; }},
     };
     for (const BlockCase& c : cases) {
         SCOPED_TRACE(c.what);

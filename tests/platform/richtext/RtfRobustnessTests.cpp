@@ -62,7 +62,8 @@ TEST(RtfRobustness, HugeParametersAreClamped) {
         {"font size", "{\\rtf1\\fs99999999999999999999 a}", "a"},
         {"negative font size", "{\\rtf1\\fs-99999999999999999999 a}", "a"},
         {"indents", "{\\rtf1\\li99999999999\\fi-99999999999\\sb2147483647\\sl-2147483648 a}", "a"},
-        {"fallback count: the group's rest is skipped", "{\\rtf1{\\uc2147483647\\u1055 abc}d}", QString::fromUtf8("Пd")},
+        {"fallback count: the group's rest is skipped", "{\\rtf1{\\uc2147483647\\u1055 abc}d}",
+         QString::fromUtf8("Пd")},
         {"font and colour numbers", "{\\rtf1\\f-2147483648\\cf2147483647\\cb-1 a}", "a"},
         {"code page", "{\\rtf1\\ansicpg2147483647 a\\'e9}", QString::fromUtf8("aé")},
         {"cell edges and table nesting", "{\\rtf1\\trowd\\cellx99999999999\\intbl\\itap99999999 a\\cell}", "\na\n"},
@@ -147,8 +148,10 @@ TEST(RtfRobustness, TablesHaveNoMoreCellsThanTheTextFills) {
     const std::string wideDefinition = "\\trowd" + Repeated("\\cellx100", 256) + "\\intbl";
     const std::vector<CellCase> cases = {
         {"rows of one cell under a definition of many", wideDefinition + Repeated("\\cell\\row", 100), 100},
-        {"a wide row, then short ones", "\\intbl" + Repeated("\\cell", 256) + "\\row" + Repeated("\\cell\\row", 100), 356},
-        {"short rows, then a wide one", "\\intbl" + Repeated("\\cell\\row", 100) + Repeated("\\cell", 256) + "\\row", 356},
+        {"a wide row, then short ones", "\\intbl" + Repeated("\\cell", 256) + "\\row" + Repeated("\\cell\\row", 100),
+         356},
+        {"short rows, then a wide one", "\\intbl" + Repeated("\\cell\\row", 100) + Repeated("\\cell", 256) + "\\row",
+         356},
     };
     for (const CellCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -165,7 +168,8 @@ TEST(RtfRobustness, ManyCellsInARowStayInTheLastColumn) {
     ASSERT_EQ(tables.size(), 1);
     EXPECT_EQ(tables[0]->columns(), RtfDocumentBuilder::kMaxColumns);
     EXPECT_EQ(CellText(tables[0], 0, 0), "x");
-    EXPECT_EQ(CellText(tables[0], 0, RtfDocumentBuilder::kMaxColumns - 1).count(u'x'), 1000 - RtfDocumentBuilder::kMaxColumns + 1);
+    EXPECT_EQ(CellText(tables[0], 0, RtfDocumentBuilder::kMaxColumns - 1).count(u'x'),
+              1000 - RtfDocumentBuilder::kMaxColumns + 1);
 }
 
 // Floods of one piece, each enough to pass a budget on its own: the document stays within every
@@ -187,11 +191,34 @@ TEST(RtfRobustness, FloodsStayWithinTheBudgets) {
         {"nested rows", "\\intbl\\itap2\\nestcell\\nestrow\\cell\\row ", Builder::kMaxTableCells},
         {"words without a paragraph mark", "wordy ", 2 * Builder::kMaxParagraphLength},
         {"text boxes, each a frame", "{\\shp{\\*\\shpinst{\\shptxt x\\par y}}}", Builder::kMaxTableCells + 100},
-        {"notes, each two paragraphs after the text", "a\\chftn{\\footnote\\chftn x\\par y}", Builder::kMaxParagraphs / 2 + 100},
+        {"notes, each two paragraphs after the text", "a\\chftn{\\footnote\\chftn x\\par y}",
+         Builder::kMaxParagraphs / 2 + 100},
         // A rectangle drawn as large as a picture is shown.
-        {"pictures", "{\\pict\\wmetafile8\\picwgoal245760\\pichgoal245760 "
-         "0100" "0900" "0003" "1d000000" "0000" "07000000" "0000" "05000000" "0b02" "0000" "0000"
-         "05000000" "0c02" "3200" "6400" "07000000" "1b04" "3200" "6400" "0000" "0000" "03000000" "0000}",
+        {"pictures",
+         "{\\pict\\wmetafile8\\picwgoal245760\\pichgoal245760 "
+         "0100"
+         "0900"
+         "0003"
+         "1d000000"
+         "0000"
+         "07000000"
+         "0000"
+         "05000000"
+         "0b02"
+         "0000"
+         "0000"
+         "05000000"
+         "0c02"
+         "3200"
+         "6400"
+         "07000000"
+         "1b04"
+         "3200"
+         "6400"
+         "0000"
+         "0000"
+         "03000000"
+         "0000}",
          int(RtfPictureStore::kMaxDocumentPixels / RtfPicture::kMaxRasterPixels) + 2},
     };
     for (const Flood& flood : floods) {

@@ -42,12 +42,14 @@ QImage TwoColourImage(int width, int height) {
 }
 
 // A Windows metafile of 100 x 50 units with a rectangle over all of it: black pen, white brush.
+// clang-format off
 const QByteArray kRectangleWmf = QByteArray::fromHex(
     "0100" "0900" "0003" "1d000000" "0000" "07000000" "0000"
     "05000000" "0b02" "0000" "0000"
     "05000000" "0c02" "3200" "6400"
     "07000000" "1b04" "3200" "6400" "0000" "0000"
     "03000000" "0000");
+// clang-format on
 
 // The largest size a picture is shown at, in twips: 16384 pixels.
 const std::string kHugeMetafile = "{\\pict\\wmetafile8\\picwgoal245760\\pichgoal245760 " + Hex(kRectangleWmf) + "}";
@@ -98,7 +100,8 @@ TEST(RtfTables, RowDefinitionAfterTheCellsAndInsideGroups) {
 
 TEST(RtfTables, ColumnWidthsAtTheEndsOfTheNumberRange) {
     // A cell from far left of the margin to the largest edge there is: as wide as a column may be.
-    const auto document = ReadRtf("{\\rtf1\\trowd\\trleft-2147483648\\cellx2147483647\\cellx-5\\intbl a\\cell b\\cell\\row}");
+    const auto document =
+        ReadRtf("{\\rtf1\\trowd\\trleft-2147483648\\cellx2147483647\\cellx-5\\intbl a\\cell b\\cell\\row}");
     const auto widths = TablesOf(*document)[0]->format().columnWidthConstraints();
     ASSERT_EQ(widths.size(), 2);
     EXPECT_EQ(widths[0], QTextLength(QTextLength::FixedLength, 16384));
@@ -107,8 +110,9 @@ TEST(RtfTables, ColumnWidthsAtTheEndsOfTheNumberRange) {
 
 TEST(RtfTables, CellsBeyondTheDefinitionAddColumns) {
     // Qt needs a width for every column; those the definition does not give follow their contents.
-    const auto document = ReadRtf("{\\rtf1\\trowd\\cellx1500\\cellx3000\\intbl a\\cell b\\cell c\\cell\\row"
-                                  "\\intbl d\\cell e\\cell f\\cell g\\cell h\\cell\\row}");
+    const auto document = ReadRtf(
+        "{\\rtf1\\trowd\\cellx1500\\cellx3000\\intbl a\\cell b\\cell c\\cell\\row"
+        "\\intbl d\\cell e\\cell f\\cell g\\cell h\\cell\\row}");
     QTextTable* table = TablesOf(*document)[0];
     EXPECT_EQ(table->columns(), 5);
     EXPECT_EQ(CellText(table, 1, 4), "h");
@@ -179,13 +183,19 @@ TEST(RtfHyperlinks, FieldResultBecomesALink) {
         QString href;
     };
     const std::vector<LinkCase> cases = {
-        {"quoted address", "{\\field{\\*\\fldinst{HYPERLINK \"https://x.org/a b\"}}{\\fldrslt{\\ul site}}}", "https://x.org/a b"},
-        {"WordPad's bare address", "{\\field{\\*\\fldinst{HYPERLINK https://x.org }}{\\fldrslt{site}}}", "https://x.org"},
-        {"switches with arguments", "{\\field{\\*\\fldinst HYPERLINK \"https://x.org\" \\\\o \"tip\" \\\\t \"_blank\"}{\\fldrslt site}}", "https://x.org"},
+        {"quoted address", "{\\field{\\*\\fldinst{HYPERLINK \"https://x.org/a b\"}}{\\fldrslt{\\ul site}}}",
+         "https://x.org/a b"},
+        {"WordPad's bare address", "{\\field{\\*\\fldinst{HYPERLINK https://x.org }}{\\fldrslt{site}}}",
+         "https://x.org"},
+        {"switches with arguments",
+         "{\\field{\\*\\fldinst HYPERLINK \"https://x.org\" \\\\o \"tip\" \\\\t \"_blank\"}{\\fldrslt site}}",
+         "https://x.org"},
         {"bookmark", "{\\field{\\*\\fldinst HYPERLINK \\\\l \"rules\"}{\\fldrslt site}}", "#rules"},
         {"lower-case field name", "{\\field{\\*\\fldinst hyperlink \"mailto:a@b.c\"}{\\fldrslt site}}", "mailto:a@b.c"},
-        {"\\plain inside the result keeps the link", "{\\field{\\*\\fldinst HYPERLINK \"https://x.org\"}{\\fldrslt\\plain site}}", "https://x.org"},
-        {"an instruction as long as allowed", "{\\field{\\*\\fldinst HYPERLINK \"" + kLongestAddress + "\"}{\\fldrslt site}}",
+        {"\\plain inside the result keeps the link",
+         "{\\field{\\*\\fldinst HYPERLINK \"https://x.org\"}{\\fldrslt\\plain site}}", "https://x.org"},
+        {"an instruction as long as allowed",
+         "{\\field{\\*\\fldinst HYPERLINK \"" + kLongestAddress + "\"}{\\fldrslt site}}",
          QString::fromStdString(kLongestAddress)},
     };
     for (const LinkCase& c : cases) {
@@ -202,9 +212,11 @@ TEST(RtfHyperlinks, FieldResultBecomesALink) {
 TEST(RtfHyperlinks, OtherFieldsAreNoLinks) {
     const std::vector<std::pair<const char*, std::string>> cases = {
         {"another kind of field", "{\\field{\\*\\fldinst PAGE}{\\fldrslt site}}"},
-        {"an instruction longer than a field keeps", "{\\field{\\*\\fldinst HYPERLINK \"" + kLongestAddress + "a\"}{\\fldrslt site}}"},
+        {"an instruction longer than a field keeps",
+         "{\\field{\\*\\fldinst HYPERLINK \"" + kLongestAddress + "a\"}{\\fldrslt site}}"},
         // The target is worked out once, when the first result begins.
-        {"instruction text after the result", "{\\field{\\*\\fldinst HYPERLINK}{\\fldrslt}{\\*\\fldinst \"https://x.org\"}{\\fldrslt site}}"},
+        {"instruction text after the result",
+         "{\\field{\\*\\fldinst HYPERLINK}{\\fldrslt}{\\*\\fldinst \"https://x.org\"}{\\fldrslt site}}"},
     };
     for (const auto& [what, field] : cases) {
         SCOPED_TRACE(what);
@@ -229,12 +241,17 @@ TEST(RtfPictures, ShownAtTheirGivenSize) {
         {"PNG at its goal size", "\\pict\\pngblip\\picw4\\pich2\\picwgoal600\\pichgoal300 " + png, {40, 20}},
         {"goal size scaled", "\\pict\\pngblip\\picwgoal600\\pichgoal300\\picscalex50\\picscaley200 " + png, {20, 40}},
         {"no goal: the picture's own pixels", "\\pict\\pngblip " + png, {4, 2}},
-        {"hex split across lines", "\\pict\\pngblip\\picwgoal60\\pichgoal30 " + png.substr(0, 7) + "\r\n" + png.substr(7), {4, 2}},
+        {"hex split across lines",
+         "\\pict\\pngblip\\picwgoal60\\pichgoal30 " + png.substr(0, 7) + "\r\n" + png.substr(7),
+         {4, 2}},
         {"JPEG", "\\pict\\jpegblip\\picwgoal60\\pichgoal30 " + jpeg, {4, 2}, false},
-        {"binary data", "\\pict\\pngblip\\picwgoal60\\pichgoal30\\bin" + std::to_string(pngBytes.size()) + " " +
-                            pngBytes.toStdString(), {4, 2}},
+        {"binary data",
+         "\\pict\\pngblip\\picwgoal60\\pichgoal30\\bin" + std::to_string(pngBytes.size()) + " " +
+             pngBytes.toStdString(),
+         {4, 2}},
         {"inside \\shppict with the fallback skipped",
-         "{\\*\\shppict{\\pict\\pngblip " + png + "}}{\\nonshppict{\\pict\\wmetafile8 0100}}", {4, 2}},
+         "{\\*\\shppict{\\pict\\pngblip " + png + "}}{\\nonshppict{\\pict\\wmetafile8 0100}}",
+         {4, 2}},
     };
     for (const PictureCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -272,30 +289,47 @@ TEST(RtfPictures, ShownWhereverWritersPutThem) {
     const QString picture = QString::fromUtf8("\uFFFC");
     const std::vector<Case> cases = {
         {"in the text", "a" + pict + "b", "a" + picture + "b", {{40, 20}}},
-        {"\\shppict, its fallback skipped", "a{\\*\\shppict" + pict + "}{\\nonshppict" + fallback + "}b",
-         "a" + picture + "b", {{40, 20}}},
+        {"\\shppict, its fallback skipped",
+         "a{\\*\\shppict" + pict + "}{\\nonshppict" + fallback + "}b",
+         "a" + picture + "b",
+         {{40, 20}}},
         {"a fallback with nothing before it", "a{\\nonshppict" + fallback + "}b", "a" + picture + "b", {{20, 20}}},
         {"a fallback after a \\shppict that shows nothing",
-         "a{\\*\\shppict{\\pict\\macpict 0102}}{\\nonshppict" + fallback + "}b", "a" + picture + "b", {{20, 20}}},
-        {"a shape's picture in its box, the result skipped", "a" + shape(box, pib) + "b",
-         "a\n" + picture + "\nb", {{100, 50}}},
-        {"a shape without a box: the picture's own size", "a" + shape("", pib) + "b",
-         "a\n" + picture + "\nb", {{40, 20}}},
-        {"a shape without a picture shows its result", "a" + shape(box, "{\\sp{\\sn fillColor}{\\sv 255}}") + "b",
-         "afallbackb", {}},
+         "a{\\*\\shppict{\\pict\\macpict 0102}}{\\nonshppict" + fallback + "}b",
+         "a" + picture + "b",
+         {{20, 20}}},
+        {"a shape's picture in its box, the result skipped",
+         "a" + shape(box, pib) + "b",
+         "a\n" + picture + "\nb",
+         {{100, 50}}},
+        {"a shape without a box: the picture's own size",
+         "a" + shape("", pib) + "b",
+         "a\n" + picture + "\nb",
+         {{40, 20}}},
+        {"a shape without a picture shows its result",
+         "a" + shape(box, "{\\sp{\\sn fillColor}{\\sv 255}}") + "b",
+         "afallbackb",
+         {}},
         {"a fill picture is no picture of the shape",
-         "a" + shape(box, "{\\sp{\\sn fillBlip}{\\sv " + pict + "}}") + "b", "afallbackb", {}},
+         "a" + shape(box, "{\\sp{\\sn fillBlip}{\\sv " + pict + "}}") + "b",
+         "afallbackb",
+         {}},
         {"shapes of a group, each in its own paragraph",
          "a{\\shpgrp{\\*\\shpinst" + box + "{\\shp{\\*\\shpinst\\shpleft0\\shptop0\\shpright5\\shpbottom5" + pib +
              "}}{\\shp{\\*\\shpinst" + pib + "}}}{\\shprslt fallback}}b",
-         "a\n" + picture + "\n" + picture + "\nb", {{40, 20}, {40, 20}}},
+         "a\n" + picture + "\n" + picture + "\nb",
+         {{40, 20}, {40, 20}}},
         {"anchored at the start of its paragraph, as LibreOffice writes it",
          "{\\field{\\*\\fldinst SHAPE }{\\fldrslt " + shape(box, pib) + "}}beside\\par after",
-         picture + "\nbeside\nafter", {{100, 50}}},
+         picture + "\nbeside\nafter",
+         {{100, 50}}},
         {"anchored at the end, with AbiWord's frame properties",
-         "beside " + shape(box, "{\\sp{\\sn pib}{\\sv {\\pict\\pngblip\\picwgoal2268\\picscalex1417 " + png +
-                                    "}}}{\\abiframeprops frame-type:image; xpos:0in}") + "\\par after",
-         "beside \n" + picture + "\nafter", {{100, 50}}},
+         "beside " +
+             shape(box, "{\\sp{\\sn pib}{\\sv {\\pict\\pngblip\\picwgoal2268\\picscalex1417 " + png +
+                            "}}}{\\abiframeprops frame-type:image; xpos:0in}") +
+             "\\par after",
+         "beside \n" + picture + "\nafter",
+         {{100, 50}}},
         {"AbiWord's frame properties outside a shape", "a{\\abiframeprops wrap-mode:wrapped-both}b", "ab", {}},
     };
     for (const Case& c : cases) {
@@ -314,8 +348,20 @@ TEST(RtfPictures, ShownWhereverWritersPutThem) {
 TEST(RtfPictures, DeviceIndependentBitmap) {
     // 2 x 1 pixels at 24 bits: blue then white, one row padded to 8 bytes.
     const QByteArray dib = QByteArray::fromHex(
-        "28000000" "02000000" "01000000" "0100" "1800" "00000000" "08000000" "00000000" "00000000"
-        "00000000" "00000000" "ff0000" "ffffff" "0000");
+        "28000000"
+        "02000000"
+        "01000000"
+        "0100"
+        "1800"
+        "00000000"
+        "08000000"
+        "00000000"
+        "00000000"
+        "00000000"
+        "00000000"
+        "ff0000"
+        "ffffff"
+        "0000");
     const auto document = ReadRtf("{\\rtf1{\\pict\\dibitmap0\\picw2\\pich1 " + Hex(dib) + "}}");
     const auto images = ImagesOf(*document);
     ASSERT_EQ(images.size(), 1);
@@ -349,7 +395,9 @@ TEST(RtfPictures, KeepNoMorePixelsThanShowingNeeds) {
     const std::vector<RasterCase> cases = {
         {"PNG", "{\\pict\\pngblip" + shown + Hex(Encoded(image, "PNG")) + "}", {80, 40}},
         {"JPEG", "{\\pict\\jpegblip" + shown + Hex(Encoded(image, "JPG")) + "}", {80, 40}},
-        {"device-independent bitmap", "{\\pict\\dibitmap0" + shown + Hex(Encoded(image, "BMP").mid(14)) + "}", {80, 40}},
+        {"device-independent bitmap",
+         "{\\pict\\dibitmap0" + shown + Hex(Encoded(image, "BMP").mid(14)) + "}",
+         {80, 40}},
         {"metafile shown as large as can be", kHugeMetafile, {2048, 2048}},
     };
     for (const RasterCase& c : cases) {
@@ -429,7 +477,7 @@ TEST(RtfPictures, JpegDecodedAtTheSmallestEighthThatCoversTheShownSize) {
         QSize decoded;
     };
     const std::vector<ScaleCase> cases = {
-        {{1, 1}, {50, 25}},  {{50, 25}, {50, 25}}, {{51, 1}, {100, 50}},
+        {{1, 1}, {50, 25}},    {{50, 25}, {50, 25}},     {{51, 1}, {100, 50}},
         {{80, 40}, {100, 50}}, {{400, 200}, {400, 200}}, {{800, 400}, {400, 200}},
     };
     const QByteArray jpeg = Encoded(TwoColourImage(400, 200), "JPG");

@@ -224,7 +224,8 @@ TEST_F(HelpFileBounds, DocumentBudgetsKeepTheText) {
         {"paragraph marks", "{\\rtf1 " + QByteArray("p\\par ").repeated(paragraphs) + "}", paragraphs},
         {"line breaks", "{\\rtf1 " + QByteArray("p\\line ").repeated(lines) + "}", lines},
         {"table cells", "{\\rtf1 " + QByteArray("\\intbl p\\cell\\row ").repeated(cells) + "}", cells},
-        {"nested cells", "{\\rtf1 " + QByteArray("\\intbl\\itap2 p\\nestcell\\nestrow p\\cell\\row ").repeated(cells / 2) + "}",
+        {"nested cells",
+         "{\\rtf1 " + QByteArray("\\intbl\\itap2 p\\nestcell\\nestrow p\\cell\\row ").repeated(cells / 2) + "}",
          cells / 2 * 2},
         {"plain text lines", QByteArray("p\n").repeated(lines), lines},
     };
@@ -251,7 +252,8 @@ TEST_F(HelpFileBounds, ViewLaysOutInSlicesBetweenEvents) {
     const QTextDocument& document = *edit_.document();
     const auto laidOutTo = [&] {
         int characters = 0;
-        for (QTextBlock block = document.begin(); block.isValid() && block.layout()->lineCount() > 0; block = block.next())
+        for (QTextBlock block = document.begin(); block.isValid() && block.layout()->lineCount() > 0;
+             block = block.next())
             characters = block.position() + block.length();
         return characters;
     };
@@ -289,9 +291,11 @@ TEST(RtfParagraphs, OverlongParagraphGoesOnInParagraphsOfItsFormat) {
     std::vector<std::pair<qsizetype, Qt::Alignment>> paragraphs;
     for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
         paragraphs.emplace_back(block.length() - 1, block.blockFormat().alignment() & Qt::AlignHorizontal_Mask);
-    const std::vector<std::pair<qsizetype, Qt::Alignment>> expected = {
-        {6, Qt::AlignLeft}, {limit, Qt::AlignHCenter}, {limit, Qt::AlignHCenter}, {5 + breaks, Qt::AlignHCenter},
-        {5, Qt::AlignLeft}};
+    const std::vector<std::pair<qsizetype, Qt::Alignment>> expected = {{6, Qt::AlignLeft},
+                                                                       {limit, Qt::AlignHCenter},
+                                                                       {limit, Qt::AlignHCenter},
+                                                                       {5 + breaks, Qt::AlignHCenter},
+                                                                       {5, Qt::AlignLeft}};
     EXPECT_EQ(paragraphs, expected);
     EXPECT_EQ(FormatOf(*document, "xxxxx").fontWeight(), QFont::Bold);
 }

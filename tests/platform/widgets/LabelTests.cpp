@@ -26,17 +26,25 @@ private slots:
 void LabelTest::captionRoundTrip_data() {
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("empty") << "" << "";
-    QTest::newRow("balance") << "$1000" << "$1000";
-    QTest::newRow("lone CR") << "\r" << "\n";
-    QTest::newRow("CR between lines") << "a\rb" << "a\nb";
-    QTest::newRow("CR LF is one break") << "a\r\nb" << "a\nb";
-    QTest::newRow("LF alone") << "a\nb" << "a\nb";
-    QTest::newRow("two CRs") << "a\r\rb" << "a\n\nb";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("balance") << "$1000"
+                             << "$1000";
+    QTest::newRow("lone CR") << "\r"
+                             << "\n";
+    QTest::newRow("CR between lines") << "a\rb"
+                                      << "a\nb";
+    QTest::newRow("CR LF is one break") << "a\r\nb"
+                                        << "a\nb";
+    QTest::newRow("LF alone") << "a\nb"
+                              << "a\nb";
+    QTest::newRow("two CRs") << "a\r\rb"
+                             << "a\n\nb";
     QTest::newRow("result and prompt")
         << QStringLiteral("Выпало число 9, Ваш выигрыш составил $100\rЗагадайте число от 2 до 12, и сделайте ставку.")
         << QStringLiteral("Выпало число 9, Ваш выигрыш составил $100\nЗагадайте число от 2 до 12, и сделайте ставку.");
-    QTest::newRow("markup") << "<b>x</b>&amp;" << "<b>x</b>&amp;";
+    QTest::newRow("markup") << "<b>x</b>&amp;"
+                            << "<b>x</b>&amp;";
 }
 
 void LabelTest::captionRoundTrip() {

@@ -97,7 +97,8 @@ TEST_F(RichEditPictures, EachDrawnInItsPlaceAtItsSize) {
         {"scaled", Pict("\\pngblip", Encoded(blue, "PNG"), "\\picwgoal4800\\pichgoal600\\picscalex50\\picscaley200")},
         {"\\shppict with its fallback", "{\\*\\shppict" + png + "}{\\nonshppict" + png + "}"},
         {"a shape's picture in its box", Shape(Pict("\\pngblip", Encoded(blue, "PNG"), "\\picwgoal9000\\pichgoal300"))},
-        {"a group's shape", "{\\shpgrp{\\*\\shpinst{\\shp{\\*\\shpinst{\\sp{\\sn pib}{\\sv " + png + "}}}}}{\\shprslt result}}"},
+        {"a group's shape",
+         "{\\shpgrp{\\*\\shpinst{\\shp{\\*\\shpinst{\\sp{\\sn pib}{\\sv " + png + "}}}}}{\\shprslt result}}"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -113,7 +114,8 @@ TEST_F(RichEditPictures, EachDrawnInItsPlaceAtItsSize) {
 // The view has no horizontal scroll bar: a wider picture takes the text's width, in its proportions,
 // and follows it.
 TEST_F(RichEditPictures, WiderThanTheViewFollowsItsWidth) {
-    const std::string rtf = "{\\rtf1 " + Pict("\\pngblip", Encoded(Blue({400, 200}), "PNG"), "\\picwgoal12000\\pichgoal6000") +
+    const std::string rtf = "{\\rtf1 " +
+                            Pict("\\pngblip", Encoded(Blue({400, 200}), "PNG"), "\\picwgoal12000\\pichgoal6000") +
                             "\\par after}";
     edit_.resize(404, 400);
     Shown(rtf);

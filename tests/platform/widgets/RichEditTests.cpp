@@ -59,7 +59,8 @@ TEST_F(RichEditLoad, PlainTextInEachEncoding) {
         QString text;
     };
     const std::vector<PlainCase> cases = {
-        {"UTF-8", QByteArray("\xd0\x9f\xd1\x80\xd0\xb0\xd0\xb2\xd0\xb8\xd0\xbb\xd0\xb0\n2"), QString::fromUtf8("Правила\n2")},
+        {"UTF-8", QByteArray("\xd0\x9f\xd1\x80\xd0\xb0\xd0\xb2\xd0\xb8\xd0\xbb\xd0\xb0\n2"),
+         QString::fromUtf8("Правила\n2")},
         {"UTF-8 with a byte-order mark", QByteArray("\xef\xbb\xbf\xd0\x9f\xd1\x80"), QString::fromUtf8("Пр")},
         {"Windows-1251", QByteArray("\xcf\xf0\xe0\xe2\xe8\xeb\xe0 \xb9"), QString::fromUtf8("Правила №")},
         {"truncated UTF-8 is not UTF-8", QByteArray("\xcf\xf0\xd0"), QString::fromUtf8("ПрР")},

@@ -185,11 +185,11 @@ void SpinEditTest::keyFilter_data() {
     QTest::newRow("Home, Delete") << english << keys({{Qt::Key_Home, none}, {Qt::Key_Delete, none}}) << "" << 0;
     QTest::newRow("Left, digit") << english << keys({{Qt::Key_Left, none}, {Qt::Key_9, none}}) << "91" << 0;
     QTest::newRow("Escape") << english << keys({{Qt::Key_Escape, none}}) << "1" << 0;
-    QTest::newRow("select all, digit") << english << keys({{Qt::Key_A, Qt::ControlModifier}, {Qt::Key_5, none}})
-                                       << "5" << 0;
+    QTest::newRow("select all, digit") << english << keys({{Qt::Key_A, Qt::ControlModifier}, {Qt::Key_5, none}}) << "5"
+                                       << 0;
     QTest::newRow("refused key keeps the rest")
-        << english << keys({{Qt::Key_2, none}, {Qt::Key_X, none}, {Qt::Key_Return, none}, {Qt::Key_3, none}})
-        << "123" << 2;
+        << english << keys({{Qt::Key_2, none}, {Qt::Key_X, none}, {Qt::Key_Return, none}, {Qt::Key_3, none}}) << "123"
+        << 2;
 }
 
 void SpinEditTest::keyFilter() {
@@ -225,9 +225,7 @@ void SpinEditTest::stepCases() {
     QTest::newRow("no wrap past the smallest") << 0 << 0 << "-2147483648" << false << "-2147483648";
 }
 
-void SpinEditTest::arrowKeysStep_data() {
-    stepCases();
-}
+void SpinEditTest::arrowKeysStep_data() { stepCases(); }
 
 void SpinEditTest::arrowKeysStep() {
     QFETCH(int, minValue);
@@ -240,9 +238,7 @@ void SpinEditTest::arrowKeysStep() {
     QCOMPARE(table.edit->text(), stepped);
 }
 
-void SpinEditTest::buttonsStep_data() {
-    stepCases();
-}
+void SpinEditTest::buttonsStep_data() { stepCases(); }
 
 // One click is one step: on the press, none more on the release.
 void SpinEditTest::buttonsStep() {
@@ -340,13 +336,20 @@ void SpinEditTest::otherInputPassesTheKeyFilter_data() {
     QTest::addColumn<QString>("offered");
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("refusals");
-    QTest::newRow("digits") << "500" << "500" << 0;
-    QTest::newRow("signed") << "-25" << "-25" << 0;
-    QTest::newRow("blank before digits") << " 500" << "1" << 1;
-    QTest::newRow("thousands blank") << "1 000" << "1" << 1;
-    QTest::newRow("line break") << "500\n" << "1" << 1;
-    QTest::newRow("letters") << "12abc" << "1" << 1;
-    QTest::newRow("long digits pass, to be bounded later") << "99999999999" << "99999999999" << 0;
+    QTest::newRow("digits") << "500"
+                            << "500" << 0;
+    QTest::newRow("signed") << "-25"
+                            << "-25" << 0;
+    QTest::newRow("blank before digits") << " 500"
+                                         << "1" << 1;
+    QTest::newRow("thousands blank") << "1 000"
+                                     << "1" << 1;
+    QTest::newRow("line break") << "500\n"
+                                << "1" << 1;
+    QTest::newRow("letters") << "12abc"
+                             << "1" << 1;
+    QTest::newRow("long digits pass, to be bounded later") << "99999999999"
+                                                           << "99999999999" << 0;
 }
 
 void SpinEditTest::otherInputPassesTheKeyFilter() {
@@ -355,17 +358,20 @@ void SpinEditTest::otherInputPassesTheKeyFilter() {
     QFETCH(int, refusals);
     using Road = std::function<void(Table&)>;
     const std::pair<const char*, Road> roads[] = {
-        {"paste", [&](Table& table) {
+        {"paste",
+         [&](Table& table) {
              QGuiApplication::clipboard()->setText(offered);
              QTest::keyClick(table.spin, Qt::Key_V, Qt::ControlModifier);
          }},
         {"paste from the menu", [&](Table& table) { table.edit->paste(); }},
-        {"input method", [&](Table& table) {
+        {"input method",
+         [&](Table& table) {
              QInputMethodEvent commit;
              commit.setCommitString(offered);
              QCoreApplication::sendEvent(table.spin, &commit);
          }},
-        {"screen reader", [&](Table& table) {
+        {"screen reader",
+         [&](Table& table) {
              QAccessibleInterface* field = QAccessible::queryAccessibleInterface(table.spin);
              field->editableTextInterface()->replaceText(0, 1, offered);
          }},
@@ -537,8 +543,7 @@ void SpinEditTest::setAndSteppedByScreenReader_data() {
     QTest::newRow("step up") << true << QAccessibleActionInterface::increaseAction() << 0 << "6" << 6;
     QTest::newRow("step down") << true << QAccessibleActionInterface::decreaseAction() << 0 << "4" << 4;
     QTest::newRow("disabled takes no value") << false << QString() << 8 << "5" << -1;
-    QTest::newRow("disabled takes no step") << false << QAccessibleActionInterface::increaseAction() << 0 << "5"
-                                            << -1;
+    QTest::newRow("disabled takes no step") << false << QAccessibleActionInterface::increaseAction() << 0 << "5" << -1;
 }
 
 void SpinEditTest::setAndSteppedByScreenReader() {
@@ -551,10 +556,8 @@ void SpinEditTest::setAndSteppedByScreenReader() {
     table.spin->setEnabled(enabled);
     QSignalSpy changed(table.spin, &TSpinEdit::ValueChanged);
     QAccessibleInterface* field = QAccessible::queryAccessibleInterface(table.spin);
-    if (action.isEmpty())
-        field->valueInterface()->setCurrentValue(written);
-    else
-        field->actionInterface()->doAction(action);
+    if (action.isEmpty()) field->valueInterface()->setCurrentValue(written);
+    else field->actionInterface()->doAction(action);
     QCOMPARE(table.edit->text(), text);
     QCOMPARE(changed.isEmpty() ? -1 : changed.last().at(0).toInt(), announced);
 }
