@@ -175,11 +175,11 @@ class Cases:
                r"\u241? \u252?\u223?")
     WRONG = "Caf? cr?me br?l?e ? la fran?aise, na?ve ?t? ? ??"
 
-    def help_pixels(self, session, code_page, text):
+    def help_pixels(self, session, code_page, text, font="Arial"):
         folder = self.game_in_stage(session)
         with open(os.path.join(folder, "Readme.rtf"), "w", encoding="ascii") as rtf:
-            rtf.write(r"{\rtf1\ansi\ansicpg%d\deff0{\fonttbl{\f0\fswiss\fcharset0 Arial;}}\f0\fs28 %s\par}"
-                      % (code_page, text))
+            rtf.write(r"{\rtf1\ansi\ansicpg%d\deff0{\fonttbl{\f0\fnil\fcharset0 %s;}}\f0\fs28 %s\par}"
+                      % (code_page, font, text))
         game = WineGame(session, os.path.join(folder, "Tarvik.exe"), folder)
         try:
             game.activate()
@@ -196,6 +196,18 @@ class Cases:
         self.check(accented == self.help_pixels(session, 1251, self.ESCAPED),
                    "the code page 1252 file does not show the characters its Unicode twin shows")
         self.check(accented != self.help_pixels(session, 1252, self.WRONG), "the comparison sees no text")
+
+    def missing_fonts_fall_back_to_liberation(self, session):
+        """Wine has none of the fonts help files name most: Arial shows as the bundled Liberation Sans,
+        so the rules are in a sans-serif face, and the serif and fixed faces have their Liberation twins."""
+        shown = {font: self.help_pixels(session, 1252, self.ACCENTED, font)
+                 for font in ("Arial", "Liberation Sans", "Times New Roman", "Liberation Serif", "Courier New",
+                              "Liberation Mono")}
+        for asked, twin in (("Arial", "Liberation Sans"), ("Times New Roman", "Liberation Serif"),
+                            ("Courier New", "Liberation Mono")):
+            self.check(shown[asked] == shown[twin], f"{asked} is not shown as {twin}")
+        self.check(shown["Arial"] != shown["Times New Roman"], "the sans-serif and serif faces look the same")
+        self.check(shown["Arial"] != shown["Courier New"], "the sans-serif and fixed faces look the same")
 
     # The installer --------------------------------------------------------------------------------------
 
@@ -255,6 +267,8 @@ def main():
                   cases.title_from_the_executables_name, session)
         cases.run("Help shows the rules, About the logo", cases.help_and_about, session)
         cases.run("a help file in code page 1252 shows its accents", cases.western_page_accents, session)
+        cases.run("Arial, Times New Roman and Courier New fall back to Liberation",
+                  cases.missing_fonts_fall_back_to_liberation, session)
         cases.run("a silent install, the shortcut's game, a silent uninstall", cases.silent_install_and_uninstall, session)
     finally:
         session.close()

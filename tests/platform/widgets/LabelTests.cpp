@@ -192,6 +192,9 @@ void LabelTest::linkDrawnAsPlainLabel() {
     link->move(0, 40);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
+    // Where the window is activated on showing (Windows), the link takes the focus, being the only
+    // widget that takes it; the comparison is of the link without it.
+    link->clearFocus();
     QCOMPARE(link->size(), plain->size());
     QCOMPARE(link->grab().toImage(), plain->grab().toImage());
 
