@@ -76,7 +76,8 @@ class Cases:
         folder = self.game_in_stage(session)
         clock = clock_for(5, 4)
         game = WineGame(session, os.path.join(folder, "Tarvik.exe"), folder,
-                        {"LD_PRELOAD": FAKETIME_LIBRARY, "FAKETIME": "@" + clock_text(clock), "TZ": "UTC"})
+                        {"LD_PRELOAD": FAKETIME_LIBRARY, "FAKETIME": clock_text(clock), "TZ": "UTC",
+                         "FAKETIME_DONT_FAKE_MONOTONIC": "1"})  # the wall clock stands; Wine's timers run
         try:
             width, height = game.width, game.height - game.client_top
             self.check((width, height) == CLIENT, f"client area {width} x {height}, not {CLIENT}")
@@ -90,10 +91,11 @@ class Cases:
             time.sleep(1.5)
             self.check(game.client_pixels(*LEFT_DIE, 64, 64) == face(5), "the left die is not K5")
             self.check(game.client_pixels(*RIGHT_DIE, 64, 64) == face(4), "the right die is not K4")
+            self.shot(session, game.window, "wine-after-a-roll")
             game.click(*NEW_GAME_BUTTON)  # the new-game button clears nothing from the dice
             time.sleep(1)
             self.check(game.client_pixels(*LEFT_DIE, 64, 64) == face(5), "a new game took the dice away")
-            self.shot(session, game.window, "wine-after-rolls")
+            self.shot(session, game.window, "wine-after-a-new-game")
         finally:
             game.stop()
 
