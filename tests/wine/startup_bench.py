@@ -26,7 +26,7 @@ def time_to_window(session, program, folder):
     elapsed = time.monotonic() - started
     process.terminate()
     process.wait(10)
-    session.run(["wineserver", "-w"], check=False)
+    session.wait_no_window(WineGame.TITLE)
     return elapsed
 
 
@@ -34,7 +34,10 @@ def main():
     tarvik, bare, folder, prefix = sys.argv[1:5]
     rounds = int(sys.argv[5]) if len(sys.argv) > 5 else 10
     session = WineSession(prefix)
-    session.run(["wineserver", "-p"])  # a server that stays between the runs, as in a running session
+    # A server that stays between the runs, as in a running session. Started in the background: a
+    # server that nothing yet uses does not leave its starter.
+    server = subprocess.Popen(["wineserver", "-p", "-f"], env=session.env, stdout=subprocess.DEVNULL,
+                              stderr=subprocess.DEVNULL)
     try:
         time_to_window(session, bare, folder)  # the first run of each fills the file cache
         time_to_window(session, tarvik, folder)
@@ -54,6 +57,7 @@ def main():
               f"median of the rounds' ratios {statistics.median(ratios):.2f} ({rounds} rounds)")
     finally:
         session.run(["wineserver", "-k"], check=False)
+        server.wait(10)
         session.close()
 
 
