@@ -164,7 +164,7 @@ ls -l "$stage/Tarvik.exe" "$zip_file" "$installer" | awk '{printf "%10d  %s\n", 
 
 # --- Under Wine, on a virtual display of its own -----------------------------------------------------
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEPREFIX=$cache/wine/tests
-mkdir -p "$cache/wine"
+mkdir -p "$WINEPREFIX"  # the Wine server starts in the prefix; Wine fills it in on first use
 if $run_bench; then
   step "start-up under Wine"
   python3 tests/wine/startup_bench.py "$stage/Tarvik.exe" "$tree/tests/bench/helpers/bare_main_window.exe" \
