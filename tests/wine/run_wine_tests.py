@@ -132,17 +132,22 @@ class Cases:
                          "/f")
         return {"PATH": folder + os.pathsep + os.environ["PATH"]}, log
 
+    def open_help(self, session, if_empty):
+        """F1 in the focused game: the Help window, checked to show text (dark pixels in plenty)."""
+        session.keys("F1")
+        help_window = session.wait_window("Help")
+        x, y, width, height = session.geometry(help_window)
+        text = [pixel for row in session.pixels(x, y, width, height) for pixel in row if max(pixel) < 96]
+        self.check(len(text) > 500, if_empty)
+        return help_window
+
     def help_and_about(self, session):
         folder = self.game_in_stage(session)
         path, links = self.link_recorder(session)
         game = WineGame(session, os.path.join(folder, "Tarvik.exe"), folder, path)
         try:
             game.activate()
-            session.keys("F1")
-            help_window = session.wait_window("Help")
-            x, y, width, height = session.geometry(help_window)
-            text = [pixel for row in session.pixels(x, y, width, height) for pixel in row if max(pixel) < 96]
-            self.check(len(text) > 500, "the Help window shows no text")
+            help_window = self.open_help(session, "the Help window shows no text")
             self.shot(session, help_window, "wine-help")
             session.keys("Escape")
             session.wait_no_window("Help")
@@ -240,11 +245,7 @@ class Cases:
         window = session.wait_window(WineGame.TITLE)
         self.check(not session.windows_named("Tarvik"), "the game started from the shortcut shows an error box")
         session.run(["xdotool", "windowfocus", "--sync", window], check=False)
-        session.keys("F1")
-        help_window = session.wait_window("Help")
-        x, y, width, height = session.geometry(help_window)
-        text = [pixel for row in session.pixels(x, y, width, height) for pixel in row if max(pixel) < 96]
-        self.check(len(text) > 500, "Help is empty: the shortcut's game did not find its help file")
+        help_window = self.open_help(session, "Help is empty: the shortcut's game did not find its help file")
         self.shot(session, help_window, "wine-installed-help")
         session.run(["wineserver", "-k"], check=False)
         starter.wait(10)
