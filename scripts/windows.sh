@@ -148,6 +148,9 @@ stage=$out/stage/Tarvik
 rm -rf "$out/stage" && mkdir -p "$stage/translations"
 x86_64-w64-mingw32-strip -o "$stage/Tarvik.exe" "$tree/app/Tarvik.exe"
 cp resources/Readme.rtf resources/windows/qt.conf "$stage/"
+# The licences that travel with the game: its own, and the fonts' it carries.
+cp COPYING "$stage/COPYING.txt"
+cp resources/fonts/LICENSE-OFL.txt "$stage/LICENSE-OFL.txt"
 cp /usr/share/qt6/translations/qtbase_ru.qm "$stage/translations/"
 # The same files give the same archive: times from the last commit, no owners.
 stamp=$(git log -1 --format=%ct 2>/dev/null || date +%s)

@@ -231,8 +231,8 @@ class Cases:
         folder = session.unix_path(r"C:\Program Files\Tarvik")
         installed = sorted(os.path.relpath(os.path.join(root, name), folder)
                            for root, _, names in os.walk(folder) for name in names)
-        self.check(installed == ["Readme.rtf", "Tarvik.exe", "Uninstall.exe", "qt.conf",
-                                 os.path.join("translations", "qtbase_ru.qm")], f"installed: {installed}")
+        self.check(installed == ["COPYING.txt", "LICENSE-OFL.txt", "Readme.rtf", "Tarvik.exe", "Uninstall.exe",
+                                 "qt.conf", os.path.join("translations", "qtbase_ru.qm")], f"installed: {installed}")
         key = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tarvik"
         listed = session.wine("reg", "query", key, check=False, text=True)
         self.check("Uninstall.exe" in listed.stdout, "the uninstaller is not in the list of programs")
