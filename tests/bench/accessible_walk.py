@@ -44,102 +44,48 @@ def largest_help_files(writer, folder):
     return files
 
 
-class Run:
-    """The game started in a folder of its own whose Readme.rtf is the given file."""
-
-    def __init__(self, session, program, help_file):
-        import pyatspi
-        self.pyatspi = pyatspi
-        self.session = session
-        self.folder = tempfile.mkdtemp(prefix="walk-", dir=session.folder)
-        shutil.copyfile(help_file, os.path.join(self.folder, "Readme.rtf"))
-        env = {
-            "PATH": "/usr/bin:/bin",
-            "HOME": self.folder,
-            "LANG": "C.UTF-8",
-            "DISPLAY": os.environ["DISPLAY"],
-            "XDG_RUNTIME_DIR": os.environ["XDG_RUNTIME_DIR"],
-            "DBUS_SESSION_BUS_ADDRESS": os.environ["DBUS_SESSION_BUS_ADDRESS"],
-            "QT_QPA_PLATFORM": "xcb",
-            "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
-        }
-        self.process = subprocess.Popen([program], cwd=self.folder, env=env, stdin=subprocess.DEVNULL,
-                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-
-    def wait(self, condition, what, timeout=60.0):
-        from gi.repository import GLib
-        context = GLib.MainContext.default()
-        deadline = time.monotonic() + timeout
-        while True:
-            while context.pending():
-                context.iteration(False)
-            try:
-                result = condition()
-            except Exception:
-                result = None
-            if result:
-                return result
-            if time.monotonic() > deadline or self.process.poll() is not None:
-                raise RuntimeError(f"no {what}")
-            time.sleep(0.05)
-
-    def window(self, role, name):
-        def find():
-            desktop = self.pyatspi.Registry.getDesktop(0)
-            for app in (desktop.getChildAtIndex(i) for i in range(desktop.childCount)):
-                if app is None or app.get_process_id() != self.process.pid:
-                    continue
-                for window in (app.getChildAtIndex(i) for i in range(app.childCount)):
-                    if window.getRoleName() == role and window.name == name and \
-                            window.getState().contains(self.pyatspi.STATE_SHOWING):
-                        return window
-            return None
-        return self.wait(find, f"{role} {name!r}")
-
-    def open_help(self):
-        main = self.window("frame", 'Игра "Тарвик"')
-        item = self.pyatspi.findDescendant(
-            main, lambda node: node.getRoleName() == "menu item" and node.name == "Help")
-        harness.press(self.session, item)
-        return self.window("dialog", "Help")
-
-    def stop(self):
-        self.process.terminate()
-        try:
-            self.process.wait(5)
-        except subprocess.TimeoutExpired:
-            self.process.kill()
-            self.process.wait()
-        shutil.rmtree(self.folder, ignore_errors=True)
+def start(session, program, help_file):
+    """The game started in a folder of its own whose Readme.rtf is the given file, on the player's
+    own clock: no time-faking library between the game and its clocks."""
+    folder = tempfile.mkdtemp(prefix="walk-", dir=session.folder)
+    shutil.copyfile(help_file, os.path.join(folder, "Readme.rtf"))
+    return harness.Game(session, program, folder, environment={"LD_PRELOAD": ""})
 
 
-def scroll_range(run, help_window):
+def open_help(game):
+    """Help through the menu, as a screen reader opens it."""
+    main = game.window("frame", 'Игра "Тарвик"', timeout=60.0)
+    game.press(game.find(main, "menu item", "Help"))
+    return game.window("dialog", "Help", timeout=60.0)
+
+
+def scroll_range(game, help_window):
     """The upper end of the text view's scroll bar (the one shown: the view has no horizontal one),
     which changes as the layout goes on."""
-    bar = run.pyatspi.findDescendant(help_window, lambda node: node.getRoleName() == "scroll bar" and
-                                     node.getState().contains(run.pyatspi.STATE_SHOWING))
+    bar = game.pyatspi.findDescendant(help_window, lambda node: node.getRoleName() == "scroll bar" and
+                                      game.has_state(node, "showing"))
     return bar.queryValue().maximumValue if bar is not None else 0
 
 
-def walk(run, help_window):
+def walk(game, help_window):
     """Seconds for one walk: every descendant of the window and its role, as a search for the
     window's text does."""
     start = time.perf_counter()
-    found = run.pyatspi.findAllDescendants(help_window, lambda node: node.getRoleName() == "text")
+    found = game.all(help_window, "text")
     spent = time.perf_counter() - start
     if len(found) != 1:
         raise RuntimeError(f"the walk found {len(found)} texts")
     return spent
 
 
-def walks_while_laying_out(run, help_window):
+def walks_while_laying_out(game, help_window):
     """Walks from the moment Help is shown: (walks while the scroll range still grew, walks after)."""
     during, after = [], []
     started = last_change = time.monotonic()
-    last_range = scroll_range(run, help_window)
+    last_range = scroll_range(game, help_window)
     while time.monotonic() - last_change < SETTLED_SECONDS and time.monotonic() - started < LONGEST_SECONDS:
-        spent = walk(run, help_window)
-        now_range = scroll_range(run, help_window)
+        spent = walk(game, help_window)
+        now_range = scroll_range(game, help_window)
         if now_range != last_range:
             last_range, last_change = now_range, time.monotonic()
             during.append(spent)
@@ -155,12 +101,12 @@ def spread(values):
 
 
 def measure(session, program, what, path):
-    run = Run(session, program, path)
+    game = start(session, program, path)
     try:
-        help_window = run.open_help()
-        during, after = walks_while_laying_out(run, help_window)
+        help_window = open_help(game)
+        during, after = walks_while_laying_out(game, help_window)
     finally:
-        run.stop()
+        game.stop()
     megabytes = os.path.getsize(path) / (1 << 20)
     print(f"{what:<36} {megabytes:6.1f}  {len(during):4d} {spread(during)}  {len(after):4d} {spread(after)}", flush=True)
 
