@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <vector>
 
 #include <jerror.h>
@@ -21,36 +20,15 @@ bool QtReadsJpeg() { return QImageReader::supportedImageFormats().contains("jpeg
 
 // Four-channel (ink) pictures, as Adobe's programs write them: the ink is stored inverted, 255 is no ink.
 QByteArray InkEncoded(int width, int height, J_COLOR_SPACE stored) {
-    jpeg_compress_struct info;
-    jpeg_error_mgr errors;
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    unsigned char* output = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&info, &output, &size);
-    info.image_width = JDIMENSION(width);
-    info.image_height = JDIMENSION(height);
-    info.input_components = 4;
-    info.in_color_space = JCS_CMYK;
-    jpeg_set_defaults(&info);
-    jpeg_set_colorspace(&info, stored);
-    jpeg_set_quality(&info, 95, TRUE);
-    jpeg_start_compress(&info, TRUE);
     std::vector<JSAMPLE> row(size_t(width) * 4);
-    while (info.next_scanline < info.image_height) {
+    const auto inkRow = [&row, width](int y) {
         for (int x = 0; x < width; ++x) {
-            const int y = int(info.next_scanline);
             const JSAMPLE ink[4] = {JSAMPLE(255 - x * 16), JSAMPLE(255 - y * 16), JSAMPLE(200), JSAMPLE(255 - x * y)};
             std::copy(ink, ink + 4, row.begin() + x * 4);
         }
-        JSAMPROW rows[1] = {row.data()};
-        jpeg_write_scanlines(&info, rows, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    QByteArray bytes(reinterpret_cast<const char*>(output), qsizetype(size));
-    std::free(output);
-    return bytes;
+        return row.data();
+    };
+    return JpegEncoded(JpegRows{width, height, 4, JCS_CMYK, stored, inkRow});
 }
 
 // Rewrites the size in the first start-of-frame header (baseline or progressive).
